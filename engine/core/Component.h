@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/core/EngineObject.h"
+
+class SceneObject;
+class Transform;
+
+// Behaviour attached to a scene object. The engine calls the hooks in this order: Awake when the object
+// is first active, OnEnable whenever it becomes active and enabled, Start once at the start of its first
+// frame, Update every frame, OnDisable, OnDestroy; OnApplicationQuit when the application quits.
+class Component : public EngineObject {
+public:
+    ~Component() override = default;
+
+    SceneObject& Object() const { return *_object; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return _live; }
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    // Components are made by SceneObject::AddComponent, which gives them their object before the
+    // derived constructor runs, so constructors may use Object().
+    Component();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+
+    // Send-message-by-name: returns true when the component has a method of that name. The argument is
+    // absent when the sender passed none (or a null string).
+    virtual bool OnMessage(std::string_view method, std::optional<std::string_view> argument);
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    void RunStart();
+    void RunUpdate();
+    void RunQuit();
+    bool Deliver(std::string_view method, std::optional<std::string_view> argument);
+    // Brings the enabled state in line with the object's activity, calling Awake/OnEnable/OnDisable.
+    void Refresh();
+    void RunDestroy();
+
+    SceneObject* _object;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _live = false;
+    bool _started = false;
+    bool _destroyRequested = false;
+    bool _destroyed = false;
+};
+
+#include "engine/core/SceneObject.h"
+
+template <class T>
+T* Component::GetComponent() const {
+    return _object->GetComponent<T>();
+}

@@ -1,0 +1,206 @@
+#include "engine/core/Engine.h"
+
+#include <stdexcept>
+
+#include "engine/core/EngineLog.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace {
+std::atomic<Engine*> g_current{nullptr};
+}  // namespace
+
+// Destructions requested while a message or a frame is handled wait until it ends.
+class Engine::HandlingScope {
+public:
+    explicit HandlingScope(Engine& engine) : _engine(engine) { ++_engine._handlingDepth; }
+    ~HandlingScope() {
+        --_engine._handlingDepth;
+        _engine.FlushDestroyed();
+    }
+
+private:
+    Engine& _engine;
+};
+
+Engine::Engine(Clock& clock) : _clock(clock) {
+    Time::SetClock(&clock);
+    Time::Reset(clock.Now());
+    g_current.store(this, std::memory_order_release);
+}
+
+Engine::~Engine() {
+    DestroyAll();
+    Engine* self = this;
+    g_current.compare_exchange_strong(self, nullptr);
+    Time::SetClock(nullptr);
+}
+
+Engine& Engine::Current() {
+    Engine* engine = TryCurrent();
+    if (!engine) throw std::logic_error("no engine is running");
+    return *engine;
+}
+
+Engine* Engine::TryCurrent() { return g_current.load(std::memory_order_acquire); }
+
+SceneObject& Engine::CreateObject(std::string name) {
+    _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    return *_objects.back();
+}
+
+SceneObject* Engine::Find(std::string_view name) const {
+    for (const auto& object : _objects)
+        if (!object->_destroyRequested && object->Name() == name && object->ActiveInHierarchy())
+            return object.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::Objects() const {
+    std::vector<SceneObject*> live;
+    for (const auto& object : _objects)
+        if (!object->_destroyRequested) live.push_back(object.get());
+    return live;
+}
+
+void Engine::Destroy(SceneObject& object, float delaySeconds) {
+    if (delaySeconds > 0.0f) {
+        const auto delay = static_cast<Clock::Micros>(static_cast<double>(delaySeconds) * 1e6);
+        _delayedDestroys.emplace_back(_clock.Now() + delay, Ref<SceneObject>(&object));
+        return;
+    }
+    object.MarkDestroyed();
+    _destroyPending = true;
+    FlushDestroyed();
+}
+
+void Engine::Destroy(Component& component) {
+    component._destroyRequested = true;
+    _componentDestroys.emplace_back(&component);
+    _destroyPending = true;
+    FlushDestroyed();
+}
+
+void Engine::Step() {
+    _clock.WaitFrame(_frameInterval);
+    Time::BeginFrame(_clock.Now());
+    DeliverPosted();
+    DestroyDue();
+    {
+        HandlingScope frame(*this);
+        RunComponents();
+    }
+}
+
+void Engine::RunFor(float seconds) {
+    const Clock::Micros end = _clock.Now() + static_cast<Clock::Micros>(static_cast<double>(seconds) * 1e6);
+    while (_clock.Now() < end) Step();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
+    const Clock::Micros end =
+        _clock.Now() + static_cast<Clock::Micros>(static_cast<double>(maxSeconds) * 1e6);
+    while (!condition()) {
+        if (_clock.Now() >= end) return false;
+        Step();
+    }
+    return true;
+}
+
+void Engine::LoadScene() {
+    for (const auto& object : _objects)
+        if (!object->GetTransform().Parent() && !object->IsPersistent()) object->MarkDestroyed();
+    _destroyPending = true;
+    FlushDestroyed();
+}
+
+void Engine::Quit() {
+    for (std::size_t i = 0; i < _objects.size(); ++i)
+        for (std::size_t j = 0; j < _objects[i]->ComponentCount(); ++j) _objects[i]->ComponentAt(j).RunQuit();
+    DestroyAll();
+}
+
+void Engine::SendMessage(std::string_view objectName, std::string_view method,
+                         std::optional<std::string_view> argument) {
+    SceneObject* target = Find(objectName);
+    if (!target) {
+        EngineLog::Warning("SendMessage: object " + std::string(objectName) + " not found");
+        return;
+    }
+    HandlingScope message(*this);
+    if (!target->SendMessage(method, argument))
+        EngineLog::Warning("SendMessage " + std::string(method) + " has no receiver!");
+}
+
+void Engine::PostMessage(std::string objectName, std::string method, std::optional<std::string> argument) {
+    _posted.Push({std::move(objectName), std::move(method), std::move(argument)});
+}
+
+void Engine::Post(std::string objectName, std::string method, std::optional<std::string> argument) {
+    if (Engine* engine = TryCurrent())
+        engine->PostMessage(std::move(objectName), std::move(method), std::move(argument));
+}
+
+void Engine::DeliverPosted() {
+    for (const MessageQueue::Message& message : _posted.TakeAll()) {
+        std::optional<std::string_view> argument;
+        if (message.argument) argument = *message.argument;
+        SendMessage(message.objectName, message.method, argument);
+    }
+}
+
+void Engine::DestroyDue() {
+    const Clock::Micros now = _clock.Now();
+    std::vector<Ref<SceneObject>> due;
+    std::erase_if(_delayedDestroys, [&](const auto& entry) {
+        if (entry.first > now) return false;
+        due.push_back(entry.second);
+        return true;
+    });
+    for (const Ref<SceneObject>& object : due)
+        if (object) Destroy(*object);
+}
+
+void Engine::RunComponents() {
+    for (const bool starting : {true, false}) {
+        const std::size_t count = _objects.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            SceneObject& object = *_objects[i];
+            if (object._destroyRequested || !object.ActiveInHierarchy()) continue;
+            for (std::size_t j = 0; j < object.ComponentCount(); ++j) {
+                Component& component = object.ComponentAt(j);
+                if (starting)
+                    component.RunStart();
+                else
+                    component.RunUpdate();
+            }
+        }
+    }
+}
+
+void Engine::FlushDestroyed() {
+    if (_handlingDepth > 0 || !_destroyPending) return;
+    ++_handlingDepth;  // OnDestroy hooks may request more; they are taken in the same flush
+    while (_destroyPending) {
+        _destroyPending = false;
+        for (std::size_t i = 0; i < _objects.size(); ++i)
+            if (_objects[i]->_destroyRequested) _objects[i]->RunDestroy();
+        auto components = std::move(_componentDestroys);
+        _componentDestroys.clear();
+        for (const Ref<Component>& component : components)
+            if (component) component->RunDestroy();
+        for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->FlushDestroyedComponents();
+    }
+    std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return o->_destroyRequested; });
+    --_handlingDepth;
+}
+
+void Engine::DestroyAll() {
+    for (const auto& object : _objects) object->MarkDestroyed();
+    _destroyPending = true;
+    const int depth = _handlingDepth;
+    _handlingDepth = 0;
+    FlushDestroyed();
+    _handlingDepth = depth;
+}

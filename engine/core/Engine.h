@@ -1,0 +1,83 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/MessageQueue.h"
+#include "engine/core/Ref.h"
+
+class SceneObject;
+class Component;
+
+// The frame loop and the scene. One engine is current at a time; scene objects live in it.
+// A frame: wait one frame interval on the clock, deliver the messages posted since the last frame (in
+// order), run Start for components in their first frame, Update for all live ones, then carry out the
+// destructions requested during the frame.
+class Engine {
+public:
+    static constexpr Clock::Micros kDefaultFrameInterval = 16'667;
+
+    explicit Engine(Clock& clock);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    Clock& GetClock() const { return _clock; }
+    Clock::Micros FrameInterval() const { return _frameInterval; }
+    void SetFrameInterval(Clock::Micros interval) { _frameInterval = interval; }
+
+    SceneObject& CreateObject(std::string name);
+    SceneObject* Find(std::string_view name) const;
+    std::vector<SceneObject*> Objects() const;
+
+    void Destroy(SceneObject& object, float delaySeconds = 0.0f);
+    void Destroy(Component& component);
+
+    void Step();
+    void RunFor(float seconds);
+    // Steps until condition holds or maxSeconds of frame time passed; returns whether it held.
+    bool RunUntil(const std::function<bool()>& condition, float maxSeconds);
+
+    // Destroys every object that is not persistent, as loading another scene does.
+    void LoadScene();
+    // Raises OnApplicationQuit on every live component, then destroys every object.
+    void Quit();
+
+    // Send-message-by-name on this thread, now.
+    void SendMessage(std::string_view objectName, std::string_view method,
+                     std::optional<std::string_view> argument = std::nullopt);
+    // From any thread: delivered at the start of the next frame, in posting order.
+    void PostMessage(std::string objectName, std::string method, std::optional<std::string> argument);
+    // Posts to the current engine; dropped when there is none.
+    static void Post(std::string objectName, std::string method, std::optional<std::string> argument);
+
+private:
+    friend class SceneObject;
+
+    void DeliverPosted();
+    void DestroyDue();
+    void RunComponents();
+    // Carries out requested destructions once no message or frame is being handled.
+    void FlushDestroyed();
+    void DestroyAll();
+
+    class HandlingScope;
+
+    Clock& _clock;
+    Clock::Micros _frameInterval = kDefaultFrameInterval;
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<std::pair<Clock::Micros, Ref<SceneObject>>> _delayedDestroys;
+    std::vector<Ref<Component>> _componentDestroys;
+    bool _destroyPending = false;
+    int _handlingDepth = 0;
+    MessageQueue _posted;
+};

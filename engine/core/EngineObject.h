@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+// Base of everything a Ref can point to: a token that expires when the object is gone.
+class EngineObject {
+public:
+    EngineObject() = default;
+    EngineObject(const EngineObject&) = delete;
+    EngineObject& operator=(const EngineObject&) = delete;
+    virtual ~EngineObject() = default;
+
+    std::weak_ptr<const void> LifeToken() const { return _life; }
+
+private:
+    std::shared_ptr<const int> _life = std::make_shared<const int>(0);
+};

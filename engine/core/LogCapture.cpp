@@ -1,0 +1,22 @@
+#include "engine/core/LogCapture.h"
+
+LogCapture::LogCapture() {
+    _previous = EngineLog::SetSink([this](LogType type, std::string_view text) {
+        std::lock_guard lock(_mutex);
+        _lines.push_back({type, std::string(text)});
+    });
+}
+
+LogCapture::~LogCapture() { EngineLog::SetSink(std::move(_previous)); }
+
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+    std::lock_guard lock(_mutex);
+    return _lines;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    std::lock_guard lock(_mutex);
+    for (const Line& line : _lines)
+        if (line.text.find(fragment) != std::string::npos) return true;
+    return false;
+}

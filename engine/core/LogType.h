@@ -1,0 +1,3 @@
+#pragma once
+
+enum class LogType { Info, Warning, Error, Exception };

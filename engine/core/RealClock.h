@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Clock.h"
+#include "engine/core/TimerQueue.h"
+
+// Wall-clock time; a worker thread sleeps until the next deadline and runs the handler.
+class RealClock : public Clock {
+public:
+    RealClock();
+    ~RealClock() override;
+
+    Micros Now() const override;
+    TimerId Schedule(Micros delay, std::function<void()> handler) override;
+    bool Cancel(TimerId id) override;
+    void WaitFrame(Micros frameInterval) override;
+
+private:
+    void RunTimers(std::stop_token stop);
+
+    const std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
+    Micros _lastFrame = 0;
+    std::mutex _mutex;
+    std::condition_variable_any _changed;
+    TimerQueue _timers;
+    std::jthread _worker;
+};

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class RuntimePlatform { Android, WindowsEditor, WindowsPlayer, OSXEditor, OSXPlayer, LinuxEditor, WSAPlayer };

@@ -1,0 +1,69 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : _engine(engine), _name(std::move(name)), _transform(std::make_unique<Transform>(*this)) {}
+
+SceneObject::~SceneObject() {
+    _components.clear();
+    _transform.reset();
+}
+
+SceneObject& SceneObject::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
+
+SceneObject* SceneObject::Find(std::string_view name) {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->Find(name) : nullptr;
+}
+
+void SceneObject::Destroy(SceneObject& object, float delaySeconds) { object._engine.Destroy(object, delaySeconds); }
+
+void SceneObject::Destroy(Component& component) { component.Object()._engine.Destroy(component); }
+
+bool SceneObject::ActiveInHierarchy() const {
+    const Transform* parent = _transform->Parent();
+    return _active && (!parent || parent->Object().ActiveInHierarchy());
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_active == active) return;
+    _active = active;
+    RefreshHierarchy();
+}
+
+std::vector<SceneObject*> SceneObject::SelfAndDescendants() const {
+    std::vector<SceneObject*> found{const_cast<SceneObject*>(this)};
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (Transform* child : found[i]->GetTransform().Children()) found.push_back(&child->Object());
+    return found;
+}
+
+bool SceneObject::SendMessage(std::string_view method, std::optional<std::string_view> argument) {
+    bool handled = false;
+    for (std::size_t i = 0; i < _components.size(); ++i) handled |= _components[i]->Deliver(method, argument);
+    return handled;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+    _components.push_back(std::move(component));
+    _components.back()->Refresh();
+}
+
+void SceneObject::RefreshHierarchy() {
+    for (SceneObject* object : SelfAndDescendants())
+        for (std::size_t i = 0; i < object->_components.size(); ++i) object->_components[i]->Refresh();
+}
+
+void SceneObject::MarkDestroyed() {
+    for (SceneObject* object : SelfAndDescendants()) object->_destroyRequested = true;
+}
+
+void SceneObject::RunDestroy() {
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->RunDestroy();
+}
+
+void SceneObject::FlushDestroyedComponents() {
+    std::erase_if(_components, [](const std::unique_ptr<Component>& c) { return c->_destroyed; });
+}

@@ -1,0 +1,43 @@
+#include "engine/core/Time.h"
+
+#include <atomic>
+
+#include "engine/core/RealClock.h"
+
+namespace {
+
+std::atomic<Clock*> g_clock{nullptr};
+std::atomic<Clock::Micros> g_start{0};
+std::atomic<Clock::Micros> g_frameStart{0};
+std::atomic<Clock::Micros> g_delta{0};
+std::atomic<int> g_frameCount{0};
+
+float Seconds(Clock::Micros micros) { return static_cast<float>(static_cast<double>(micros) / 1e6); }
+
+}  // namespace
+
+float Time::time() { return Seconds(g_frameStart.load() - g_start.load()); }
+float Time::deltaTime() { return Seconds(g_delta.load()); }
+int Time::frameCount() { return g_frameCount.load(); }
+float Time::realtimeSinceStartup() { return Seconds(clock().Now() - g_start.load()); }
+
+Clock& Time::clock() {
+    if (Clock* set = g_clock.load(std::memory_order_acquire)) return *set;
+    static RealClock fallback;
+    return fallback;
+}
+
+void Time::SetClock(Clock* clock) { g_clock.store(clock, std::memory_order_release); }
+
+void Time::BeginFrame(Clock::Micros now) {
+    g_delta.store(now - g_frameStart.load());
+    g_frameStart.store(now);
+    g_frameCount.fetch_add(1);
+}
+
+void Time::Reset(Clock::Micros now) {
+    g_start.store(now);
+    g_frameStart.store(now);
+    g_delta.store(0);
+    g_frameCount.store(0);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/core/Clock.h"
+#include "engine/core/TimerQueue.h"
+
+// Time that moves only when told to. Advancing runs every timer that falls due, in deadline order, on a
+// worker thread, and returns once those handlers (and any they scheduled within the span) have finished,
+// so runs are deterministic.
+class VirtualClock : public Clock {
+public:
+    VirtualClock();
+    ~VirtualClock() override;
+
+    Micros Now() const override { return _now.load(std::memory_order_acquire); }
+    TimerId Schedule(Micros delay, std::function<void()> handler) override;
+    bool Cancel(TimerId id) override;
+    void WaitFrame(Micros frameInterval) override { Advance(frameInterval); }
+
+    // Moves time forward by span, firing due timers. Call from one thread at a time (the main thread).
+    void Advance(Micros span);
+
+private:
+    void RunOnWorker(std::function<void()> job);
+    void Work(std::stop_token stop);
+
+    std::atomic<Micros> _now{0};
+    std::mutex _timersMutex;
+    TimerQueue _timers;
+
+    std::mutex _jobMutex;
+    std::condition_variable_any _jobChanged;
+    std::optional<std::function<void()>> _job;
+    bool _jobDone = false;
+    std::jthread _worker;
+};

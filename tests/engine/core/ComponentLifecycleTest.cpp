@@ -1,0 +1,131 @@
+#include "EngineFixture.h"
+#include "RecordingComponent.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+
+using Journal = std::vector<std::string>;
+
+TEST_F(EngineFixture, HooksRunInEngineOrder) {
+    SceneObject& object = SceneObject::Create("a");
+    object.AddComponent<RecordingComponent>(journal, "a");
+    EXPECT_EQ(TakeJournal(), (Journal{"a.Awake", "a.OnEnable"}));
+
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"a.Start", "a.Update", "a.Update"}));
+
+    object.SetActive(false);
+    engine.Step();
+    object.SetActive(true);
+    EXPECT_EQ(TakeJournal(), (Journal{"a.OnDisable", "a.OnEnable"}));
+
+    SceneObject::Destroy(object);
+    EXPECT_EQ(TakeJournal(), (Journal{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(SceneObject::Find("a"), nullptr);
+}
+
+TEST_F(EngineFixture, InactiveObjectDefersAwakeUntilActivated) {
+    SceneObject& object = SceneObject::Create("a");
+    object.SetActive(false);
+    object.AddComponent<RecordingComponent>(journal, "a");
+    engine.Step();
+    EXPECT_TRUE(TakeJournal().empty());
+    object.SetActive(true);
+    engine.Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(EngineFixture, DeactivatingParentDisablesChildren) {
+    SceneObject& parent = SceneObject::Create("parent");
+    SceneObject& child = SceneObject::Create("child");
+    child.GetTransform().SetParent(&parent.GetTransform());
+    child.AddComponent<RecordingComponent>(journal, "child");
+    TakeJournal();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_EQ(TakeJournal(), (Journal{"child.OnDisable"}));
+    EXPECT_EQ(SceneObject::Find("child"), nullptr);
+}
+
+TEST_F(EngineFixture, DisabledComponentSkipsUpdateButIsAwake) {
+    SceneObject& object = SceneObject::Create("a");
+    auto& component = object.AddComponent<RecordingComponent>(journal, "a");
+    component.SetEnabled(false);
+    engine.Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+}
+
+TEST_F(EngineFixture, DestroyDuringFrameHappensAtItsEnd) {
+    SceneObject& object = SceneObject::Create("a");
+    auto& first = object.AddComponent<RecordingComponent>(journal, "first");
+    object.AddComponent<RecordingComponent>(journal, "second");
+    engine.Step();
+    TakeJournal();
+    first.onUpdate = [&] { SceneObject::Destroy(object); };
+    engine.Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"first.Update", "second.Update", "first.OnDisable", "first.OnDestroy",
+                                      "second.OnDisable", "second.OnDestroy"}));
+}
+
+TEST_F(EngineFixture, DelayedDestroyWaitsForItsTime) {
+    SceneObject& object = SceneObject::Create("a");
+    Ref<SceneObject> ref(object);
+    SceneObject::Destroy(object, 0.5f);
+    engine.RunFor(0.4f);
+    EXPECT_TRUE(ref);
+    engine.RunFor(0.2f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(EngineFixture, DestroyingComponentKeepsObject) {
+    SceneObject& object = SceneObject::Create("a");
+    auto& component = object.AddComponent<RecordingComponent>(journal, "a");
+    Ref<RecordingComponent> ref(component);
+    SceneObject::Destroy(component);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(object.GetComponent<RecordingComponent>(), nullptr);
+    EXPECT_EQ(SceneObject::Find("a"), &object);
+}
+
+TEST_F(EngineFixture, ExceptionInHookIsLoggedAndLoopGoesOn) {
+    LogCapture log;
+    SceneObject& object = SceneObject::Create("a");
+    auto& failing = object.AddComponent<RecordingComponent>(journal, "failing");
+    object.AddComponent<RecordingComponent>(journal, "next");
+    failing.onUpdate = [] { throw std::runtime_error("boom"); };
+    engine.Step();
+    engine.Step();
+    EXPECT_TRUE(log.Contains("boom"));
+    const Journal all = TakeJournal();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "next.Update"), 2);
+}
+
+TEST_F(EngineFixture, LoadSceneKeepsPersistentObjects) {
+    SceneObject& kept = SceneObject::Create("kept");
+    SceneObject::DontDestroyOnLoad(kept);
+    SceneObject& child = SceneObject::Create("child");
+    child.GetTransform().SetParent(&kept.GetTransform());
+    SceneObject::Create("dropped");
+    engine.LoadScene();
+    EXPECT_EQ(SceneObject::Find("kept"), &kept);
+    EXPECT_EQ(SceneObject::Find("child"), &child);
+    EXPECT_EQ(SceneObject::Find("dropped"), nullptr);
+}
+
+TEST_F(EngineFixture, QuitRaisesApplicationQuitThenDestroys) {
+    SceneObject::Create("a").AddComponent<RecordingComponent>(journal, "a");
+    TakeJournal();
+    engine.Quit();
+    EXPECT_EQ(TakeJournal(), (Journal{"a.OnApplicationQuit", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(EngineFixture, DestroyRequestedFromOnDestroyIsCarriedOutInSameFlush) {
+    SceneObject& first = SceneObject::Create("first");
+    SceneObject& second = SceneObject::Create("second");
+    first.AddComponent<RecordingComponent>(journal, "first").onDestroy = [&] { SceneObject::Destroy(second); };
+    second.AddComponent<RecordingComponent>(journal, "second");
+    SceneObject::Destroy(first);
+    EXPECT_EQ(SceneObject::Find("second"), nullptr);
+    EXPECT_TRUE(engine.Objects().empty());
+}
