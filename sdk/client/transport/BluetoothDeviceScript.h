@@ -1,0 +1,86 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "sdk/client/transport/Callback.h"
+
+class Gatt;
+namespace Kavu {
+class KavuLogger;
+}
+
+// Receives the platform stacks' text messages ("Kind~field~field...") on the main thread and calls the
+// callbacks that the backend operations stored in its fields. Lives on the persistent scene object
+// "BluetoothLEReceiver"; the platform side reaches it with send-message-by-name.
+//
+// The callback fields, list and maps are written by backends from timer threads as well: touch them only
+// while holding Gatt::ReceiverMutex(). Dispatch takes the callback out under that lock and calls it after
+// releasing it.
+class BluetoothDeviceScript : public Component {
+public:
+    template <class... Args>
+    using CallbacksByCharacteristic = std::map<std::string, SharedCallback<Args...>, std::less<>>;
+    template <class... Args>
+    using CallbacksByAddress = std::map<std::string, CallbacksByCharacteristic<Args...>, std::less<>>;
+
+    BluetoothDeviceScript();
+    ~BluetoothDeviceScript() override;
+
+    // The backend every receiver talks to (GattImpl::Instance()).
+    static Gatt& BLE();
+
+    // Parses and dispatches one message; an absent message is ignored.
+    void OnBluetoothMessage(std::optional<std::string_view> message);
+    void OnBluetoothData(std::string_view deviceAddress, std::string_view characteristic,
+                         std::optional<std::string_view> base64Data);
+    void OnBluetoothData(std::optional<std::string_view> base64Data);
+
+    // Passes the messages queued by polling drivers to OnBluetoothMessage, in queue order.
+    void DrainQueuedMessages();
+
+    // Written by polling drivers under its own lock (QueueMutex()).
+    std::deque<std::string> MessagesToProcess;
+    std::mutex& QueueMutex() { return _queueMutex; }
+
+    std::vector<std::string> DiscoveredDeviceList;
+    SharedCallback<> InitializedAction;
+    SharedCallback<> DeinitializedAction;
+    SharedCallback<std::string_view> ErrorAction;
+    SharedCallback<std::string_view, std::string_view> DiscoveredPeripheralAction;
+    SharedCallback<std::string_view, std::string_view, int, Bytes> DiscoveredPeripheralWithAdvertisingInfoAction;
+    SharedCallback<std::string_view, std::string_view> RetrievedConnectedPeripheralAction;
+    SharedCallback<std::string_view> ConnectedPeripheralAction;
+    SharedCallback<std::string_view> ConnectedDisconnectPeripheralAction;
+    SharedCallback<std::string_view> DisconnectedPeripheralAction;
+    SharedCallback<std::string_view, std::string_view> DiscoveredServiceAction;
+    SharedCallback<std::string_view, std::string_view, std::string_view> DiscoveredCharacteristicAction;
+    SharedCallback<std::string_view> DidWriteCharacteristicAction;
+    CallbacksByAddress<std::string_view> DidUpdateNotificationStateForCharacteristicAction;
+    CallbacksByAddress<std::string_view, std::string_view>
+        DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction;
+    CallbacksByAddress<std::string_view, Bytes> DidUpdateCharacteristicValueAction;
+    CallbacksByAddress<std::string_view, std::string_view, Bytes> DidUpdateCharacteristicValueWithDeviceAddressAction;
+    SharedCallback<std::string_view, int> RequestMtuAction;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+    bool OnMessage(std::string_view method, std::optional<std::string_view> argument) override;
+
+private:
+    static Kavu::KavuLogger& Logger();
+
+    // Reused between messages so that steady-state dispatch allocates nothing.
+    std::vector<std::string_view> _fields;
+    std::vector<std::uint8_t> _bytes;
+    std::string _key;
+    std::mutex _queueMutex;
+};
