@@ -8,16 +8,22 @@ thread_local SceneObject* t_constructingOwner = nullptr;
 
 Component::Component() : _object(t_constructingOwner) {}
 
-void SceneObject::SetConstructingOwner(SceneObject* owner) { t_constructingOwner = owner; }
+void SceneObject::SetConstructingOwner(SceneObject* owner) {
+    t_constructingOwner = owner;
+}
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _object->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     _enabled = enabled;
     Refresh();
 }
 
-bool Component::OnMessage(std::string_view, std::optional<std::string_view>) { return false; }
+bool Component::OnMessage(std::string_view, std::optional<std::string_view>) {
+    return false;
+}
 
 void Component::Refresh() {
     const bool shouldAwake = !_destroyed && _object->ActiveInHierarchy();

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace {
 std::atomic<Engine*> g_current{nullptr};
@@ -43,7 +44,9 @@ Engine& Engine::Current() {
     return *engine;
 }
 
-Engine* Engine::TryCurrent() { return g_current.load(std::memory_order_acquire); }
+Engine* Engine::TryCurrent() {
+    return g_current.load(std::memory_order_acquire);
+}
 
 SceneObject& Engine::CreateObject(std::string name) {
     _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));

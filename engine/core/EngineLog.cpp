@@ -17,10 +17,14 @@ EngineLog::Sink& CurrentSink() {
 
 const char* Label(LogType type) {
     switch (type) {
-        case LogType::Info: return "Info";
-        case LogType::Warning: return "Warning";
-        case LogType::Error: return "Error";
-        case LogType::Exception: return "Exception";
+        case LogType::Info:
+            return "Info";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Error:
+            return "Error";
+        case LogType::Exception:
+            return "Exception";
     }
     return "?";
 }

@@ -7,7 +7,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { EngineLog::SetSink(std::move(_previous)); }
+LogCapture::~LogCapture() {
+    EngineLog::SetSink(std::move(_previous));
+}
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
     std::lock_guard lock(_mutex);

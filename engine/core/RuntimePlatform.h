@@ -1,3 +1,11 @@
 #pragma once
 
-enum class RuntimePlatform { Android, WindowsEditor, WindowsPlayer, OSXEditor, OSXPlayer, LinuxEditor, WSAPlayer };
+enum class RuntimePlatform {
+    Android,
+    WindowsEditor,
+    WindowsPlayer,
+    OSXEditor,
+    OSXPlayer,
+    LinuxEditor,
+    WSAPlayer
+};

@@ -11,16 +11,22 @@ SceneObject::~SceneObject() {
     _transform.reset();
 }
 
-SceneObject& SceneObject::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
+SceneObject& SceneObject::Create(std::string name) {
+    return Engine::Current().CreateObject(std::move(name));
+}
 
 SceneObject* SceneObject::Find(std::string_view name) {
     Engine* engine = Engine::TryCurrent();
     return engine ? engine->Find(name) : nullptr;
 }
 
-void SceneObject::Destroy(SceneObject& object, float delaySeconds) { object._engine.Destroy(object, delaySeconds); }
+void SceneObject::Destroy(SceneObject& object, float delaySeconds) {
+    object._engine.Destroy(object, delaySeconds);
+}
 
-void SceneObject::Destroy(Component& component) { component.Object()._engine.Destroy(component); }
+void SceneObject::Destroy(Component& component) {
+    component.Object()._engine.Destroy(component);
+}
 
 bool SceneObject::ActiveInHierarchy() const {
     const Transform* parent = _transform->Parent();

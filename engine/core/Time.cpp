@@ -12,14 +12,24 @@ std::atomic<Clock::Micros> g_frameStart{0};
 std::atomic<Clock::Micros> g_delta{0};
 std::atomic<int> g_frameCount{0};
 
-float Seconds(Clock::Micros micros) { return static_cast<float>(static_cast<double>(micros) / 1e6); }
+float Seconds(Clock::Micros micros) {
+    return static_cast<float>(static_cast<double>(micros) / 1e6);
+}
 
 }  // namespace
 
-float Time::time() { return Seconds(g_frameStart.load() - g_start.load()); }
-float Time::deltaTime() { return Seconds(g_delta.load()); }
-int Time::frameCount() { return g_frameCount.load(); }
-float Time::realtimeSinceStartup() { return Seconds(clock().Now() - g_start.load()); }
+float Time::time() {
+    return Seconds(g_frameStart.load() - g_start.load());
+}
+float Time::deltaTime() {
+    return Seconds(g_delta.load());
+}
+int Time::frameCount() {
+    return g_frameCount.load();
+}
+float Time::realtimeSinceStartup() {
+    return Seconds(clock().Now() - g_start.load());
+}
 
 Clock& Time::clock() {
     if (Clock* set = g_clock.load(std::memory_order_acquire)) return *set;
@@ -27,7 +37,9 @@ Clock& Time::clock() {
     return fallback;
 }
 
-void Time::SetClock(Clock* clock) { g_clock.store(clock, std::memory_order_release); }
+void Time::SetClock(Clock* clock) {
+    g_clock.store(clock, std::memory_order_release);
+}
 
 void Time::BeginFrame(Clock::Micros now) {
     g_delta.store(now - g_frameStart.load());

@@ -123,7 +123,9 @@ TEST_F(EngineFixture, QuitRaisesApplicationQuitThenDestroys) {
 TEST_F(EngineFixture, DestroyRequestedFromOnDestroyIsCarriedOutInSameFlush) {
     SceneObject& first = SceneObject::Create("first");
     SceneObject& second = SceneObject::Create("second");
-    first.AddComponent<RecordingComponent>(journal, "first").onDestroy = [&] { SceneObject::Destroy(second); };
+    first.AddComponent<RecordingComponent>(journal, "first").onDestroy = [&] {
+        SceneObject::Destroy(second);
+    };
     second.AddComponent<RecordingComponent>(journal, "second");
     SceneObject::Destroy(first);
     EXPECT_EQ(SceneObject::Find("second"), nullptr);

@@ -14,8 +14,11 @@ protected:
     bool OnMessage(std::string_view method, std::optional<std::string_view> argument) override {
         if (method == "Fail") throw std::runtime_error("message failed");
         if (method != "Go") return false;
+        Ref<SceneObject> self(Object());
         SceneObject::Destroy(Object());
-        _journal.push_back("still here after Destroy: " + std::string(SceneObject::Find("r") ? "yes" : "no"));
+        // Still alive until the message ends, but no longer found by name.
+        _journal.push_back(std::string(self ? "alive" : "gone") +
+                           (SceneObject::Find("r") ? ", found" : ", not found"));
         _journal.push_back(std::string(argument.value_or("")));
         return true;
     }
@@ -51,7 +54,7 @@ TEST_F(EngineFixture, DestructionDuringMessageHappensAfterIt) {
     engine.PostMessage("r", "Go", "never delivered");
     LogCapture log;
     engine.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"still here after Destroy: yes", "payload"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"alive, not found", "payload"}));
     EXPECT_EQ(SceneObject::Find("r"), nullptr);
     EXPECT_TRUE(log.Contains("SendMessage: object r not found"));
 }

@@ -9,7 +9,8 @@
 // Writes every hook it receives into a shared journal, with its tag.
 class RecordingComponent : public Component {
 public:
-    RecordingComponent(std::vector<std::string>& journal, std::string tag) : _journal(journal), _tag(std::move(tag)) {}
+    RecordingComponent(std::vector<std::string>& journal, std::string tag)
+        : _journal(journal), _tag(std::move(tag)) {}
 
     std::function<void()> onUpdate;
     std::function<void()> onDestroy;

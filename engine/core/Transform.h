@@ -1,0 +1,84 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Space.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object, relative to its parent transform. World values are
+// composed up the parent chain: scale, then rotation, then translation at each level.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : _owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    // Leaves the parent's children list and orphans the children, so no pointer to it remains.
+    ~Transform();
+
+    SceneObject& Object() const { return _owner; }
+
+    Transform* Parent() const { return _parent; }
+    // Re-parents under parent (null for the root). With worldPositionStays the world pose is kept and
+    // the local values change; otherwise the local values are kept. Parenting to itself or to one of its
+    // descendants is refused and changes nothing.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return _children; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    // Null when index is out of range.
+    Transform* GetChild(int index) const;
+    // True for itself and for every transform below ancestor.
+    bool IsChildOf(const Transform& ancestor) const;
+
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation; }
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    // The world scale; exact without rotation or with uniform scales, approximate with skew.
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::forward(); }
+    Vector3 Up() const { return Rotation() * Vector3::up(); }
+    Vector3 Right() const { return Rotation() * Vector3::right(); }
+
+    // Points: scale, rotation and position; directions: rotation only; vectors: scale and rotation.
+    Vector3 TransformPoint(Vector3 point) const;
+    Vector3 InverseTransformPoint(Vector3 point) const;
+    Vector3 TransformDirection(Vector3 direction) const { return Rotation() * direction; }
+    Vector3 InverseTransformDirection(Vector3 direction) const;
+    Vector3 TransformVector(Vector3 vector) const;
+    Vector3 InverseTransformVector(Vector3 vector) const;
+
+    // Moves by translation given along the own axes (Self, unscaled) or the world's.
+    void Translate(Vector3 translation, Space relativeTo = Space::Self);
+    // Moves by translation given along relativeTo's axes.
+    void Translate(Vector3 translation, const Transform& relativeTo);
+    // Turns by Euler angles (degrees) about the own axes or the world's.
+    void Rotate(Vector3 eulers, Space relativeTo = Space::Self);
+    // Turns position and rotation by degrees about the world axis through point.
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+    // Turns the forward axis toward worldPoint, keeping up as close to up as possible. A point at the
+    // own position leaves the rotation as it is.
+    void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
+
+private:
+    SceneObject& _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition;
+    Quaternion _localRotation = Quaternion::identity();
+    Vector3 _localScale = Vector3::one();
+};
