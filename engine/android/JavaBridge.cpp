@@ -1,0 +1,53 @@
+#include "engine/android/JavaBridge.h"
+
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<JavaClass>, std::less<>> classes;
+};
+
+Registry& TheRegistry() {
+    static Registry registry;
+    return registry;
+}
+
+// The thread that starts the process plays the engine's main thread, which the virtual machine attached
+// before any of our code ran.
+const std::thread::id g_mainThread = std::this_thread::get_id();
+thread_local bool t_attached = false;
+
+}  // namespace
+
+void JavaBridge::RegisterClass(std::string qualifiedName, std::shared_ptr<JavaClass> javaClass) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    registry.classes.insert_or_assign(std::move(qualifiedName), std::move(javaClass));
+}
+
+void JavaBridge::UnregisterClass(std::string_view qualifiedName) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    if (auto found = registry.classes.find(qualifiedName); found != registry.classes.end())
+        registry.classes.erase(found);
+}
+
+std::shared_ptr<JavaClass> JavaBridge::FindClass(std::string_view qualifiedName) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    const auto found = registry.classes.find(qualifiedName);
+    return found == registry.classes.end() ? nullptr : found->second;
+}
+
+void JavaBridge::AttachCurrentThread() {
+    t_attached = true;
+}
+
+bool JavaBridge::IsCurrentThreadAttached() {
+    return t_attached || std::this_thread::get_id() == g_mainThread;
+}
