@@ -39,19 +39,33 @@ public:
     const EngineObject* Context() const { return _context; }
 
     template <class... Args>
-    void Verbose(std::string_view format, const Args&... args) { Log(LogLevel::Verbose, format, args...); }
+    void Verbose(std::string_view format, const Args&... args) {
+        Log(LogLevel::Verbose, format, args...);
+    }
     template <class... Args>
-    void Trace(std::string_view format, const Args&... args) { Log(LogLevel::Trace, format, args...); }
+    void Trace(std::string_view format, const Args&... args) {
+        Log(LogLevel::Trace, format, args...);
+    }
     template <class... Args>
-    void Debug(std::string_view format, const Args&... args) { Log(LogLevel::Debug, format, args...); }
+    void Debug(std::string_view format, const Args&... args) {
+        Log(LogLevel::Debug, format, args...);
+    }
     template <class... Args>
-    void Info(std::string_view format, const Args&... args) { Log(LogLevel::Info, format, args...); }
+    void Info(std::string_view format, const Args&... args) {
+        Log(LogLevel::Info, format, args...);
+    }
     template <class... Args>
-    void Warning(std::string_view format, const Args&... args) { Log(LogLevel::Warning, format, args...); }
+    void Warning(std::string_view format, const Args&... args) {
+        Log(LogLevel::Warning, format, args...);
+    }
     template <class... Args>
-    void Warn(std::string_view format, const Args&... args) { Log(LogLevel::Warning, format, args...); }
+    void Warn(std::string_view format, const Args&... args) {
+        Log(LogLevel::Warning, format, args...);
+    }
     template <class... Args>
-    void Error(std::string_view format, const Args&... args) { Log(LogLevel::Error, format, args...); }
+    void Error(std::string_view format, const Args&... args) {
+        Log(LogLevel::Error, format, args...);
+    }
 
     // Fills {0}, {1}, ... from args; a brace that forms no valid placeholder stays as it is.
     static std::string Format(std::string_view format, std::initializer_list<std::string_view> args);
