@@ -22,7 +22,8 @@ class KavuLogger;
 //
 // The callback fields, list and maps are written by backends from timer threads as well: touch them only
 // while holding Gatt::ReceiverMutex(). Dispatch takes the callback out under that lock and calls it after
-// releasing it.
+// releasing it. They exist from the receiver's creation, so that nothing stored before its first frame is
+// lost and messages that come that early are dispatched like any other.
 class BluetoothDeviceScript : public Component {
 public:
     template <class... Args>
@@ -36,13 +37,16 @@ public:
     // The backend every receiver talks to (GattImpl::Instance()).
     static Gatt& BLE();
 
-    // Parses and dispatches one message; an absent message is ignored.
+    // Parses and dispatches one message; an absent message is ignored. Main thread, while the engine
+    // handles a message or a frame: "DeInitialized" destroys this receiver, which the engine defers to the
+    // end of it.
     void OnBluetoothMessage(std::optional<std::string_view> message);
     void OnBluetoothData(std::string_view deviceAddress, std::string_view characteristic,
                          std::optional<std::string_view> base64Data);
     void OnBluetoothData(std::optional<std::string_view> base64Data);
 
-    // Passes the messages queued by polling drivers to OnBluetoothMessage, in queue order.
+    // Passes the messages queued by polling drivers to OnBluetoothMessage, in queue order, each on its own
+    // (one that fails does not stop the rest); stops once a message destroyed the receiver.
     void DrainQueuedMessages();
 
     // Written by polling drivers under its own lock (QueueMutex()).
@@ -54,7 +58,8 @@ public:
     SharedCallback<> DeinitializedAction;
     SharedCallback<std::string_view> ErrorAction;
     SharedCallback<std::string_view, std::string_view> DiscoveredPeripheralAction;
-    SharedCallback<std::string_view, std::string_view, int, Bytes> DiscoveredPeripheralWithAdvertisingInfoAction;
+    SharedCallback<std::string_view, std::string_view, int, Bytes>
+        DiscoveredPeripheralWithAdvertisingInfoAction;
     SharedCallback<std::string_view, std::string_view> RetrievedConnectedPeripheralAction;
     SharedCallback<std::string_view> ConnectedPeripheralAction;
     SharedCallback<std::string_view> ConnectedDisconnectPeripheralAction;
@@ -66,11 +71,11 @@ public:
     CallbacksByAddress<std::string_view, std::string_view>
         DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction;
     CallbacksByAddress<std::string_view, Bytes> DidUpdateCharacteristicValueAction;
-    CallbacksByAddress<std::string_view, std::string_view, Bytes> DidUpdateCharacteristicValueWithDeviceAddressAction;
+    CallbacksByAddress<std::string_view, std::string_view, Bytes>
+        DidUpdateCharacteristicValueWithDeviceAddressAction;
     SharedCallback<std::string_view, int> RequestMtuAction;
 
 protected:
-    void Start() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
     bool OnMessage(std::string_view method, std::optional<std::string_view> argument) override;
@@ -78,7 +83,11 @@ protected:
 private:
     static Kavu::KavuLogger& Logger();
 
-    // Reused between messages so that steady-state dispatch allocates nothing.
+    void Dispatch(std::string_view message, const std::vector<std::string_view>& fields);
+    void OnDiscoveredPeripheral(const std::vector<std::string_view>& fields);
+
+    // Reused between messages so that steady-state dispatch allocates nothing. Each call moves them out
+    // while it runs, so a message delivered from inside a callback gets buffers of its own.
     std::vector<std::string_view> _fields;
     std::vector<std::uint8_t> _bytes;
     std::string _key;

@@ -81,24 +81,26 @@ public:
     virtual void BluetoothConnectionPriority(ConnectionPriority connectionPriority) = 0;
     virtual void PauseMessages(bool isPaused) = 0;
     virtual void RequestMtu(const std::string& name, int mtu, MtuAction action) = 0;
-    virtual void ScanForPeripheralsWithServices(std::span<const std::string> serviceUUIDs, AddressNameAction action,
+    virtual void ScanForPeripheralsWithServices(std::span<const std::string> serviceUUIDs,
+                                                AddressNameAction action,
                                                 AdvertisingAction actionAdvertisingInfo, bool rssiOnly,
                                                 bool clearPeripheralList, int recordType) = 0;
     virtual void RetrieveListOfPeripheralsWithServices(std::span<const std::string> serviceUUIDs,
                                                        AddressNameAction action) = 0;
     virtual void StopScan() = 0;
     virtual void DisconnectAll() = 0;
-    virtual void ConnectToPeripheral(const std::string& name, AddressAction connectAction, ServiceAction serviceAction,
-                                     CharacteristicAction characteristicAction, AddressAction disconnectAction) = 0;
+    virtual void ConnectToPeripheral(const std::string& name, AddressAction connectAction,
+                                     ServiceAction serviceAction, CharacteristicAction characteristicAction,
+                                     AddressAction disconnectAction) = 0;
     virtual void DisconnectPeripheral(const std::string& name, AddressAction action) = 0;
     virtual void ReadCharacteristic(const std::string& name, const std::string& service,
                                     const std::string& characteristic, ValueAction action) = 0;
     virtual void WriteCharacteristic(const std::string& name, const std::string& service,
-                                     const std::string& characteristic, Bytes data, int length, bool withResponse,
-                                     AddressAction action) = 0;
+                                     const std::string& characteristic, Bytes data, int length,
+                                     bool withResponse, AddressAction action) = 0;
     virtual void SubscribeCharacteristic(const std::string& name, const std::string& service,
-                                         const std::string& characteristic, NotificationAction notificationAction,
-                                         ValueAction action) = 0;
+                                         const std::string& characteristic,
+                                         NotificationAction notificationAction, ValueAction action) = 0;
     virtual void SubscribeCharacteristicWithDeviceAddress(const std::string& name, const std::string& service,
                                                           const std::string& characteristic,
                                                           AddressNotificationAction notificationAction,
@@ -111,6 +113,11 @@ protected:
 
     // The service filter as the platforms take it: each UUID followed by "|", the last one dropped.
     static std::string JoinServiceUuids(std::span<const std::string> serviceUUIDs);
+
+private:
+    friend class BluetoothDeviceScript;
+    // Called by a receiver that goes away, so that nobody stores into it afterwards.
+    static void ForgetReceiver(const BluetoothDeviceScript& receiver);
 };
 
 #include "sdk/client/transport/BluetoothDeviceScript.h"

@@ -1,0 +1,304 @@
+#include "sdk/client/transport/BluetoothDeviceScript.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "engine/core/Application.h"
+#include "engine/core/EngineLog.h"
+#include "sdk/client/KavuLogger.h"
+#include "sdk/client/transport/Base64.h"
+#include "sdk/client/transport/Gatt.h"
+#include "sdk/client/transport/GattImpl.h"
+
+namespace {
+
+constexpr std::string_view deviceInitializedString = "Initialized";
+constexpr std::string_view deviceLog = "Log";
+constexpr std::string_view deviceDeInitializedString = "DeInitialized";
+constexpr std::string_view deviceErrorString = "Error";
+constexpr std::string_view deviceDiscoveredPeripheral = "DiscoveredPeripheral";
+constexpr std::string_view deviceRetrievedConnectedPeripheral = "RetrievedConnectedPeripheral";
+constexpr std::string_view deviceConnectedPeripheral = "ConnectedPeripheral";
+constexpr std::string_view deviceDisconnectedPeripheral = "DisconnectedPeripheral";
+constexpr std::string_view deviceDiscoveredService = "DiscoveredService";
+constexpr std::string_view deviceDiscoveredCharacteristic = "DiscoveredCharacteristic";
+constexpr std::string_view deviceDidWriteCharacteristic = "DidWriteCharacteristic";
+constexpr std::string_view deviceDidUpdateNotificationStateForCharacteristic =
+    "DidUpdateNotificationStateForCharacteristic";
+constexpr std::string_view deviceDidUpdateValueForCharacteristic = "DidUpdateValueForCharacteristic";
+constexpr std::string_view deviceRequestMtu = "MtuChanged";
+
+enum class Kind {
+    Initialized,
+    Log,
+    DeInitialized,
+    Error,
+    DiscoveredPeripheral,
+    RetrievedConnectedPeripheral,
+    ConnectedPeripheral,
+    DisconnectedPeripheral,
+    DiscoveredService,
+    DiscoveredCharacteristic,
+    DidWriteCharacteristic,
+    DidUpdateNotificationStateForCharacteristic,
+    DidUpdateValueForCharacteristic,
+    MtuChanged,
+};
+
+struct KindRow {
+    std::string_view prefix;
+    Kind kind;
+    std::size_t minimumFields;
+};
+
+// Tested in this order; the first whose name starts the message wins.
+constexpr std::array<KindRow, 14> kKinds{{
+    {deviceInitializedString, Kind::Initialized, 1},
+    {deviceLog, Kind::Log, 2},
+    {deviceDeInitializedString, Kind::DeInitialized, 1},
+    {deviceErrorString, Kind::Error, 1},
+    {deviceDiscoveredPeripheral, Kind::DiscoveredPeripheral, 3},
+    {deviceRetrievedConnectedPeripheral, Kind::RetrievedConnectedPeripheral, 3},
+    {deviceConnectedPeripheral, Kind::ConnectedPeripheral, 2},
+    {deviceDisconnectedPeripheral, Kind::DisconnectedPeripheral, 2},
+    {deviceDiscoveredService, Kind::DiscoveredService, 3},
+    {deviceDiscoveredCharacteristic, Kind::DiscoveredCharacteristic, 4},
+    {deviceDidWriteCharacteristic, Kind::DidWriteCharacteristic, 2},
+    {deviceDidUpdateNotificationStateForCharacteristic, Kind::DidUpdateNotificationStateForCharacteristic, 3},
+    {deviceDidUpdateValueForCharacteristic, Kind::DidUpdateValueForCharacteristic, 4},
+    {deviceRequestMtu, Kind::MtuChanged, 3},
+}};
+
+// Every "~" separates two fields; empty fields count.
+void Split(std::string_view message, std::vector<std::string_view>& fields) {
+    fields.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t separator = message.find('~', start);
+        fields.push_back(message.substr(start, separator - start));
+        if (separator == std::string_view::npos) return;
+        start = separator + 1;
+    }
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string FieldDump(const std::vector<std::string_view>& fields) {
+    std::string dump;
+    for (const std::string_view field : fields) {
+        dump += "| ";
+        dump += field;
+    }
+    return dump;
+}
+
+std::string HexDump(Bytes bytes) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string dump;
+    dump.reserve(bytes.size() * 2);
+    for (const std::uint8_t byte : bytes) {
+        dump += digits[byte >> 4];
+        dump += digits[byte & 0x0F];
+    }
+    return dump;
+}
+
+template <class... Args>
+SharedCallback<Args...> Take(const SharedCallback<Args...>& field) {
+    std::lock_guard lock(Gatt::ReceiverMutex());
+    return field;
+}
+
+// The callback stored under address and characteristic, or null.
+template <class Map>
+typename Map::mapped_type::mapped_type Take(const Map& map, std::string_view address,
+                                            std::string_view characteristic) {
+    std::lock_guard lock(Gatt::ReceiverMutex());
+    const auto device = map.find(address);
+    if (device == map.end()) return nullptr;
+    const auto entry = device->second.find(characteristic);
+    return entry == device->second.end() ? nullptr : entry->second;
+}
+
+}  // namespace
+
+BluetoothDeviceScript::BluetoothDeviceScript() = default;
+
+BluetoothDeviceScript::~BluetoothDeviceScript() {
+    // A receiver that never woke gets no OnDestroy.
+    Gatt::ForgetReceiver(*this);
+}
+
+Gatt& BluetoothDeviceScript::BLE() {
+    return GattImpl::Instance();
+}
+
+Kavu::KavuLogger& BluetoothDeviceScript::Logger() {
+    static Kavu::KavuLogger logger("BluetoothDeviceScript");
+    return logger;
+}
+
+void BluetoothDeviceScript::OnBluetoothMessage(std::optional<std::string_view> message) {
+    if (!message) return;
+    std::vector<std::string_view> fields = std::move(_fields);
+    Split(*message, fields);
+    if (Logger().IsEnabledFor(Kavu::LogLevel::Verbose)) Logger().Verbose(FieldDump(fields));
+    Dispatch(*message, fields);
+    _fields = std::move(fields);
+}
+
+void BluetoothDeviceScript::Dispatch(std::string_view message, const std::vector<std::string_view>& fields) {
+    const auto row =
+        std::ranges::find_if(kKinds, [&](const KindRow& r) { return message.starts_with(r.prefix); });
+    if (row == kKinds.end() || fields.size() < row->minimumFields) return;
+    switch (row->kind) {
+        case Kind::Initialized:
+            Call(Take(InitializedAction));
+            break;
+        case Kind::Log:
+            Logger().Debug(fields[1]);
+            break;
+        case Kind::DeInitialized: {
+            const auto action = Take(DeinitializedAction);
+            BLE().DestroyReceiver();
+            Call(action);
+            break;
+        }
+        case Kind::Error:
+            Call(Take(ErrorAction), fields.size() > 1 ? fields[1] : std::string_view());
+            break;
+        case Kind::DiscoveredPeripheral:
+            OnDiscoveredPeripheral(fields);
+            break;
+        case Kind::RetrievedConnectedPeripheral: {
+            SharedCallback<std::string_view, std::string_view> action;
+            {
+                std::lock_guard lock(Gatt::ReceiverMutex());
+                DiscoveredDeviceList.emplace_back(fields[1]);
+                action = RetrievedConnectedPeripheralAction;
+            }
+            Call(action, fields[1], fields[2]);
+            break;
+        }
+        case Kind::ConnectedPeripheral:
+            Call(Take(ConnectedPeripheralAction), fields[1]);
+            break;
+        case Kind::DisconnectedPeripheral:
+            Call(Take(ConnectedDisconnectPeripheralAction), fields[1]);
+            Call(Take(DisconnectedPeripheralAction), fields[1]);
+            break;
+        case Kind::DiscoveredService:
+            Call(Take(DiscoveredServiceAction), fields[1], fields[2]);
+            break;
+        case Kind::DiscoveredCharacteristic:
+            Call(Take(DiscoveredCharacteristicAction), fields[1], fields[2], fields[3]);
+            break;
+        case Kind::DidWriteCharacteristic:
+            Call(Take(DidWriteCharacteristicAction), fields[1]);
+            break;
+        case Kind::DidUpdateNotificationStateForCharacteristic:
+            Call(Take(DidUpdateNotificationStateForCharacteristicAction, fields[1], fields[2]), fields[2]);
+            Call(Take(DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction, fields[1],
+                      fields[2]),
+                 fields[1], fields[2]);
+            break;
+        case Kind::DidUpdateValueForCharacteristic:
+            OnBluetoothData(fields[1], fields[2], fields[3]);
+            break;
+        case Kind::MtuChanged: {
+            const auto action = Take(RequestMtuAction);
+            if (const std::optional<int> mtu = ParseInt(fields[2])) Call(action, fields[1], *mtu);
+            break;
+        }
+    }
+}
+
+void BluetoothDeviceScript::OnDiscoveredPeripheral(const std::vector<std::string_view>& fields) {
+    const std::string_view address = fields[1];
+    const std::string_view name = fields[2];
+    std::string entry = std::string(address) + "|" + std::string(name);
+    SharedCallback<std::string_view, std::string_view> discovered;
+    {
+        std::lock_guard lock(Gatt::ReceiverMutex());
+        if (std::ranges::find(DiscoveredDeviceList, entry) == DiscoveredDeviceList.end()) {
+            DiscoveredDeviceList.push_back(std::move(entry));
+            discovered = DiscoveredPeripheralAction;
+        }
+    }
+    Call(discovered, address, name);
+
+    if (fields.size() < 5) return;
+    const auto advertised = Take(DiscoveredPeripheralWithAdvertisingInfoAction);
+    if (!advertised) return;
+    std::vector<std::uint8_t> bytes = std::move(_bytes);
+    Base64::Decode(fields[4], bytes);  // text that does not decode leaves no bytes
+    Call(advertised, address, name, ParseInt(fields[3]).value_or(0), Bytes(bytes));
+    _bytes = std::move(bytes);
+}
+
+void BluetoothDeviceScript::OnBluetoothData(std::string_view deviceAddress, std::string_view characteristic,
+                                            std::optional<std::string_view> base64Data) {
+    if (!base64Data) return;
+    std::vector<std::uint8_t> bytes = std::move(_bytes);
+    std::string key = std::move(_key);
+    if (Base64::Decode(*base64Data, bytes) && !bytes.empty()) {
+        if (Logger().IsEnabledFor(Kavu::LogLevel::Verbose)) {
+            Logger().Verbose("Device: " + std::string(deviceAddress) +
+                             " Characteristic Received: " + std::string(characteristic));
+            Logger().Verbose(HexDump(bytes));
+        }
+        key.assign(characteristic);
+        std::ranges::transform(key, key.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        });
+        Call(Take(DidUpdateCharacteristicValueAction, deviceAddress, key), std::string_view(key),
+             Bytes(bytes));
+        Call(Take(DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, key), deviceAddress,
+             std::string_view(key), Bytes(bytes));
+    }
+    _bytes = std::move(bytes);
+    _key = std::move(key);
+}
+
+void BluetoothDeviceScript::OnBluetoothData(std::optional<std::string_view> base64Data) {
+    OnBluetoothData({}, {}, base64Data);
+}
+
+void BluetoothDeviceScript::DrainQueuedMessages() {
+    std::deque<std::string> messages;
+    {
+        std::lock_guard lock(_queueMutex);
+        messages.swap(MessagesToProcess);
+    }
+    for (const std::string& message : messages) {
+        if (Object().IsDestroyRequested()) return;
+        EngineLog::Guard([&] { OnBluetoothMessage(message); });
+    }
+}
+
+void BluetoothDeviceScript::OnDestroy() {
+    Gatt::ForgetReceiver(*this);
+}
+
+void BluetoothDeviceScript::OnApplicationQuit() {
+    if (!Application::IsEditor()) return;
+    BLE().DeInitialize([] { Logger().Debug("Deinitialize complete"); });
+}
+
+bool BluetoothDeviceScript::OnMessage(std::string_view method, std::optional<std::string_view> argument) {
+    if (method == "OnBluetoothMessage") {
+        OnBluetoothMessage(argument);
+        return true;
+    }
+    if (method == "OnBluetoothData") {
+        OnBluetoothData(argument);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,62 @@
+#include "sdk/client/transport/Gatt.h"
+
+#include "engine/core/SceneObject.h"
+#include "sdk/client/transport/BluetoothDeviceScript.h"
+
+namespace {
+
+constexpr std::string_view kReceiverObjectName = "BluetoothLEReceiver";
+
+// Guarded by Gatt::ReceiverMutex().
+BluetoothDeviceScript* g_receiver = nullptr;
+
+}  // namespace
+
+BluetoothDeviceScript* Gatt::bluetoothDeviceScript() {
+    return g_receiver;
+}
+
+std::mutex& Gatt::ReceiverMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+void Gatt::InitSceneObject(Action action, ErrorAction errorAction) {
+    {
+        std::lock_guard lock(ReceiverMutex());
+        g_receiver = nullptr;
+    }
+    SceneObject* object = SceneObject::Find(kReceiverObjectName);
+    if (!object) object = &SceneObject::Create(std::string(kReceiverObjectName));
+    // Adding the component runs its creation hooks, which must not find the lock taken.
+    BluetoothDeviceScript* receiver = object->GetComponent<BluetoothDeviceScript>();
+    if (!receiver) receiver = &object->AddComponent<BluetoothDeviceScript>();
+    {
+        std::lock_guard lock(ReceiverMutex());
+        g_receiver = receiver;
+        receiver->InitializedAction = Share(std::move(action));
+        receiver->ErrorAction = Share(std::move(errorAction));
+    }
+    SceneObject::DontDestroyOnLoad(*object);
+}
+
+void Gatt::ForgetReceiver(const BluetoothDeviceScript& receiver) {
+    std::lock_guard lock(ReceiverMutex());
+    if (g_receiver == &receiver) g_receiver = nullptr;
+}
+
+std::string Gatt::FullUUID(std::string_view uuid) {
+    if (uuid.size() != 4) return std::string(uuid);
+    return "0000" + std::string(uuid) + "-0000-1000-8000-00805F9B34FB";
+}
+
+void Gatt::DestroyReceiver() {
+    if (SceneObject* object = SceneObject::Find(kReceiverObjectName)) SceneObject::Destroy(*object);
+}
+
+std::string Gatt::JoinServiceUuids(std::span<const std::string> serviceUUIDs) {
+    std::string joined;
+    for (const std::string& uuid : serviceUUIDs) joined += uuid + "|";
+    if (!joined.empty()) joined.pop_back();
+    return joined;
+}

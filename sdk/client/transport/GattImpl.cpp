@@ -1,0 +1,47 @@
+#include "sdk/client/transport/GattImpl.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "engine/core/Application.h"
+#include "sdk/client/transport/DummyGatt.h"
+
+namespace {
+
+// Written once; never released, so no static destructor races a late user.
+std::atomic<Gatt*> g_instance{nullptr};
+
+std::mutex& SyncRoot() {
+    static std::mutex syncRoot;
+    return syncRoot;
+}
+
+// Guarded by SyncRoot().
+std::map<RuntimePlatform, GattImpl::Factory>& Factories() {
+    static auto* factories = new std::map<RuntimePlatform, GattImpl::Factory>;
+    return *factories;
+}
+
+std::unique_ptr<Gatt> MakeBackend() {
+    const auto found = Factories().find(Application::Platform());
+    if (found != Factories().end() && found->second) return found->second();
+    return std::make_unique<DummyGatt>();
+}
+
+}  // namespace
+
+Gatt& GattImpl::Instance() {
+    if (Gatt* instance = g_instance.load(std::memory_order_acquire)) return *instance;
+    {
+        std::lock_guard lock(SyncRoot());
+        if (!g_instance.load(std::memory_order_relaxed))
+            g_instance.store(MakeBackend().release(), std::memory_order_release);
+    }
+    return *g_instance.load(std::memory_order_acquire);
+}
+
+void GattImpl::RegisterBackend(RuntimePlatform platform, Factory factory) {
+    std::lock_guard lock(SyncRoot());
+    Factories()[platform] = std::move(factory);
+}

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "sdk/client/transport/DummyGatt.h"
+#include "sdk/client/transport/GattImpl.h"
+
+namespace {
+
+struct FakeGatt : DummyGatt {};
+
+}  // namespace
+
+TEST(GattImpl, WithoutARegisteredBackendTheDummyIsUsedAndKept) {
+    Gatt& backend = GattImpl::Instance();
+    EXPECT_NE(dynamic_cast<DummyGatt*>(&backend), nullptr);
+    EXPECT_EQ(&GattImpl::Instance(), &backend);
+}
+
+TEST(GattImpl, TheBackendRegisteredForTheRunningPlatformIsConstructedOnce) {
+    int constructed = 0;
+    GattImpl::RegisterBackend(RuntimePlatform::OSXPlayer, [] { return std::make_unique<DummyGatt>(); });
+    GattImpl::RegisterBackend(RuntimePlatform::WindowsEditor, [&] {
+        ++constructed;
+        return std::make_unique<FakeGatt>();
+    });
+    Application::SetPlatform(RuntimePlatform::WindowsEditor);
+    Gatt& backend = GattImpl::Instance();
+    EXPECT_NE(dynamic_cast<FakeGatt*>(&backend), nullptr);
+
+    // Later registrations and platform changes do not replace it.
+    GattImpl::RegisterBackend(RuntimePlatform::WindowsEditor, [] { return std::make_unique<DummyGatt>(); });
+    Application::SetPlatform(RuntimePlatform::OSXPlayer);
+    EXPECT_EQ(&GattImpl::Instance(), &backend);
+    EXPECT_EQ(constructed, 1);
+}
