@@ -1,0 +1,24 @@
+#pragma once
+
+#include <ostream>
+
+#include "apps/replay/CallbackPrinter.h"
+#include "apps/replay/SessionFile.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+
+// Plays a session through the receiver on an engine: frames run until each message's time stamp, then
+// the message is sent to "BluetoothLEReceiver" by name, as the platform side sends it.
+class SessionPlayer {
+public:
+    SessionPlayer(Clock& clock, std::ostream& out);
+
+    // Returns the number of messages sent.
+    int Play(const SessionFile& session);
+    int CallbackCalls() const { return _printer.Calls(); }
+
+private:
+    std::ostream& _out;
+    Engine _engine;
+    CallbackPrinter _printer;
+};

@@ -1,0 +1,109 @@
+// kavu_replay: plays a recorded session of backend text messages through the receiver and prints what
+// reaches each callback.
+
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "apps/replay/SessionFile.h"
+#include "apps/replay/SessionPlayer.h"
+#include "engine/core/EngineLog.h"
+#include "engine/core/RealClock.h"
+#include "engine/core/VirtualClock.h"
+#include "sdk/client/KavuLogger.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: kavu_replay [--real-time] [--level LEVEL] SESSION_FILE\n"
+    "\n"
+    "Plays a file of backend text messages, one per line as \"<milliseconds> <message>\", through the\n"
+    "BLE message receiver on an engine and prints every callback the messages reach.\n"
+    "\n"
+    "  --real-time    wait out the time stamps on the wall clock (default: virtual time, as fast as "
+    "possible)\n"
+    "  --level LEVEL  the SDK's log level: Verbose, Trace, Debug (default), Info, Warning, Error or Off\n"
+    "  -h, --help     show this help\n"
+    "\n"
+    "Example: kavu_replay data/sample-session.txt\n";
+
+struct Options {
+    bool realTime = false;
+    Kavu::LogLevel level = Kavu::LogLevel::Debug;  // shows "Log" messages
+    std::string path;
+};
+
+std::optional<Kavu::LogLevel> ParseLevel(std::string_view name) {
+    for (int value = static_cast<int>(Kavu::LogLevel::Verbose);
+         value <= static_cast<int>(Kavu::LogLevel::Off); ++value) {
+        const auto level = static_cast<Kavu::LogLevel>(value);
+        if (Kavu::ToString(level) == name) return level;
+    }
+    return std::nullopt;
+}
+
+int Fail(std::string_view message) {
+    std::cerr << "kavu_replay: " << message << "\n"
+              << "Try 'kavu_replay --help'.\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--real-time") {
+            options.realTime = true;
+        } else if (arg == "--level") {
+            if (++i == argc) return Fail("--level needs a level name");
+            const std::optional<Kavu::LogLevel> level = ParseLevel(argv[i]);
+            if (!level) return Fail("unknown log level '" + std::string(argv[i]) + "'");
+            options.level = *level;
+        } else if (arg.starts_with("-")) {
+            return Fail("unknown option '" + std::string(arg) + "'");
+        } else if (!options.path.empty()) {
+            return Fail("only one session file can be played");
+        } else {
+            options.path = arg;
+        }
+    }
+    if (options.path.empty()) return Fail("no session file given");
+    if (!std::filesystem::is_regular_file(options.path)) {
+        std::cerr << "kavu_replay: session file '" << options.path << "' does not exist or is not a file\n";
+        return 1;
+    }
+    std::string error;
+    const std::optional<SessionFile> session = SessionFile::Load(options.path, error);
+    if (!session) {
+        std::cerr << "kavu_replay: " << error << "\n";
+        return 1;
+    }
+
+    // Log lines and engine lines go to standard output too, in order with the callbacks they belong to.
+    Kavu::KavuLogger::SetPluginOutput(
+        [](std::string_view line) { std::cout << "           log " << line << "\n"; });
+    Kavu::KavuLogger::SetGlobalLevel(options.level);
+    EngineLog::SetSink(
+        [](LogType, std::string_view line) { std::cout << "           engine " << line << "\n"; });
+
+    const std::unique_ptr<Clock> clock =
+        options.realTime ? std::unique_ptr<Clock>(new RealClock) : std::unique_ptr<Clock>(new VirtualClock);
+    std::cout << "Replaying " << session->Entries().size() << " messages from " << options.path << " ("
+              << (options.realTime ? "real" : "virtual") << " time)\n";
+    SessionPlayer player(*clock, std::cout);
+    const int sent = player.Play(*session);
+    const double seconds = static_cast<double>(clock->Now()) / 1e6;
+    std::cout << "Replayed " << sent << " messages over " << std::fixed << std::setprecision(3) << seconds
+              << " s; " << player.CallbackCalls() << " callback calls\n";
+    return 0;
+}
