@@ -52,8 +52,8 @@ std::optional<std::pair<std::size_t, std::size_t>> Placeholder(std::string_view 
 
 }  // namespace
 
-KavuLogger::KavuLogger(std::string_view name, const EngineObject* context)
-    : _context(context), _name("[" + std::string(name) + "] ") {
+KavuLogger::KavuLogger(std::string_view name, const EngineObject* context) : _context(context) {
+    _name.append("[").append(name).append("] ");
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     _level.store(registry.globalLevel, std::memory_order_relaxed);
