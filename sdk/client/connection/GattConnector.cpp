@@ -1,0 +1,174 @@
+#include "sdk/client/connection/GattConnector.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "sdk/client/KavuLogger.h"
+#include "sdk/client/connection/OneShotTimer.h"
+#include "sdk/client/transport/Gatt.h"
+#include "sdk/client/transport/GattImpl.h"
+
+namespace Kavu {
+
+namespace {
+
+constexpr double kLongestScan = 35000;
+
+}  // namespace
+
+std::shared_ptr<GattConnector> GattConnector::Create(
+    GattConnection::ConnectionCallback onAccepted, std::string nameSubstring, SubscriptionList subscriptions,
+    std::vector<std::string> advertisedServices, std::int64_t timeout, GattConnection::Acceptor acceptor) {
+    std::shared_ptr<GattConnector> connector(
+        new GattConnector(std::move(onAccepted), std::move(nameSubstring), std::move(subscriptions),
+                          std::move(advertisedServices), std::move(acceptor)));
+    connector->StartConnectionTimeout(static_cast<double>(timeout));
+    GattImpl::Instance().Initialize(
+        true, false,
+        [weak = std::weak_ptr(connector)] {
+            if (const auto self = weak.lock()) self->Scan();
+        },
+        [](std::string_view error) { Logger().Error("BLE error: {0}", error); });
+    return connector;
+}
+
+GattConnector::GattConnector(GattConnection::ConnectionCallback onAccepted, std::string nameSubstring,
+                             SubscriptionList subscriptions, std::vector<std::string> advertisedServices,
+                             GattConnection::Acceptor acceptor)
+    : _scanner(std::make_shared<GattScanner>(std::move(advertisedServices))),
+      _nameSubstring(std::move(nameSubstring)),
+      _timer(std::make_shared<OneShotTimer>()),
+      _subs(std::move(subscriptions)),
+      _onAccepted(std::move(onAccepted)) {
+    if (acceptor) _acceptor = std::move(acceptor);
+    MaxConnections = _nameSubstring.empty() ? 4 : 1;
+}
+
+KavuLogger& GattConnector::Logger() {
+    static auto* logger = new KavuLogger("GattConnector");
+    return *logger;
+}
+
+template <void (GattConnector::*Step)(const std::shared_ptr<GattConnection>&)>
+GattConnection::ConnectionCallback GattConnector::Relay() {
+    return [weak = weak_from_this()](const std::shared_ptr<GattConnection>& conn) {
+        if (const auto self = weak.lock()) (self.get()->*Step)(conn);
+    };
+}
+
+void GattConnector::StopAndDisconnect() {
+    // Set first: a backend that reports the disconnections at once must not start a scan from OnDeclined.
+    _hasTimedOut = true;
+    std::lock_guard set(_connectionsMutex);
+    // Taken out before disconnecting, as those reports may come back into the set.
+    for (const auto& conn : std::exchange(_connections, {})) conn->Disconnect();
+}
+
+void GattConnector::StartConnectionTimeout(double timeout) {
+    if (timeout < 0) return;
+    if (timeout == 0) {
+        _hasTimedOut = true;
+        return;
+    }
+    _hasTimedOut = false;
+    _timer = std::make_shared<OneShotTimer>(timeout, [weak = weak_from_this()] {
+        if (const auto self = weak.lock()) self->_hasTimedOut = true;
+    });
+    _timer->Start();
+}
+
+void GattConnector::Scan() {
+    if (_hasTimedOut) {
+        Logger().Info("No bluetooth device was found");
+        return;
+    }
+    _scanner->Scan(
+        [weak = weak_from_this()] {
+            if (const auto self = weak.lock()) self->OnScanFinish();
+        },
+        _nameSubstring, _scanTimeout, MaxConnections);
+}
+
+void GattConnector::OnScanFinish() {
+    Logger().Trace("OnScanFinish");
+    if (_hasTimedOut) {
+        Logger().Debug("Device scan timed out");
+        return;
+    }
+    const auto results = _scanner->PeekResults();
+    bool anyNew;
+    {
+        std::lock_guard queue(_queueMutex);
+        anyNew = std::any_of(results.begin(), results.end(), [this](const GattScanner::ScanResult& result) {
+            return !_testedAddresses.contains(result.address);
+        });
+    }
+    if (anyNew) {
+        TestConnections(results);
+        return;
+    }
+    Logger().Debug("No new devices found. Scanning again");
+    _scanner->PopResults();
+    _scanTimeout = std::min(2 * _scanTimeout, kLongestScan);
+    Scan();
+}
+
+void GattConnector::TestConnections(const std::vector<GattScanner::ScanResult>& results) {
+    {
+        std::lock_guard queue(_queueMutex);
+        for (const auto& result : results) {
+            _testedAddresses.insert(result.address);
+            _futureConnections.push_back(result.address);
+        }
+    }
+    ConnectNext();
+}
+
+void GattConnector::ConnectNext() {
+    Logger().Trace("ConnectNext");
+    std::lock_guard queue(_queueMutex);
+    if (_futureConnections.empty()) return;
+    const std::string address = std::move(_futureConnections.front());
+    _futureConnections.pop_front();
+    const auto conn = std::make_shared<GattConnection>(address, _subs, _acceptor);
+    Logger().Trace("GattConnection({0})", address);
+    {
+        std::lock_guard set(_connectionsMutex);
+        if (std::none_of(_connections.begin(), _connections.end(),
+                         [&](const auto& other) { return *other == *conn; }))
+            _connections.push_back(conn);
+    }
+    conn->Connect(Relay<&GattConnector::OnAccepted>(), Relay<&GattConnector::OnDeclined>(), ConnectionTimeout,
+                  [weak = weak_from_this()](const std::shared_ptr<GattConnection>&) {
+                      if (const auto self = weak.lock()) self->ConnectNext();
+                  });
+}
+
+void GattConnector::OnAccepted(const std::shared_ptr<GattConnection>& conn) {
+    Logger().Trace("OnAccepted");
+    _completed = true;
+    {
+        std::lock_guard set(_connectionsMutex);
+        if (_connections.empty()) return;
+        // Taken out before disconnecting, as those reports may come back into the set.
+        for (const auto& other : std::exchange(_connections, {}))
+            if (!(*other == *conn)) other->Disconnect();
+    }
+    if (_onAccepted) _onAccepted(conn);
+}
+
+void GattConnector::OnDeclined(const std::shared_ptr<GattConnection>& conn) {
+    bool scanAgain;
+    {
+        std::lock_guard set(_connectionsMutex);
+        std::erase_if(_connections, [&](const auto& other) { return *other == *conn; });
+        Logger().Trace("OnDeclined {0}. {1} remain.", conn->Address(), _connections.size());
+        if (Logger().IsEnabledFor(LogLevel::Verbose))
+            for (const auto& other : _connections) Logger().Verbose("Remains: {0}", other->Address());
+        scanAgain = _connections.empty() && !_completed;
+    }
+    // Outside the set lock: a scan that ends at once goes on into the queue lock.
+    if (scanAgain) Scan();
+}
+
+}  // namespace Kavu

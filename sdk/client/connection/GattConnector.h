@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sdk/client/connection/GattConnection.h"
+#include "sdk/client/connection/GattScanner.h"
+#include "sdk/client/connection/Subscription.h"
+
+namespace Kavu {
+
+class KavuLogger;
+class OneShotTimer;
+
+// Turns the search for the user's watch into one accepted connection: scans, queues the candidates found,
+// connects to them one after another, keeps the first one accepted and disconnects the others. When a
+// batch is used up it scans again, longer each time nothing new turned up, until the overall time-out
+// stops further scanning.
+//
+// Locks: the queue lock, then inside it the set lock, never the other way round. Both are re-entrant: a
+// backend that answers at once comes back into the connector on the same thread while it holds them.
+class GattConnector : public std::enable_shared_from_this<GattConnector> {
+public:
+    // Starts at once: initialises the backend and scans once it reports ready. timeout in ms, -1 for none;
+    // 0 counts as already expired. An empty acceptor accepts everything.
+    static std::shared_ptr<GattConnector> Create(GattConnection::ConnectionCallback onAccepted,
+                                                 std::string nameSubstring, SubscriptionList subscriptions,
+                                                 std::vector<std::string> advertisedServices,
+                                                 std::int64_t timeout, GattConnection::Acceptor acceptor);
+
+    // The scanner's device limit: 1 with a name fragment, 4 without.
+    std::atomic<int> MaxConnections{1};
+    // Per-connection time-out in ms.
+    std::atomic<double> ConnectionTimeout{25000};
+
+    // Disconnects the candidates and starts no further scan; a scan under way runs to its end.
+    void StopAndDisconnect();
+    bool Completed() const { return _completed; }
+
+private:
+    GattConnector(GattConnection::ConnectionCallback onAccepted, std::string nameSubstring,
+                  SubscriptionList subscriptions, std::vector<std::string> advertisedServices,
+                  GattConnection::Acceptor acceptor);
+
+    static KavuLogger& Logger();
+
+    // Callbacks that reach this connector only while it exists.
+    template <void (GattConnector::*Step)(const std::shared_ptr<GattConnection>&)>
+    GattConnection::ConnectionCallback Relay();
+
+    void StartConnectionTimeout(double timeout);
+    void Scan();
+    void OnScanFinish();
+    void TestConnections(const std::vector<GattScanner::ScanResult>& results);
+    void ConnectNext();
+    void OnAccepted(const std::shared_ptr<GattConnection>& conn);
+    void OnDeclined(const std::shared_ptr<GattConnection>& conn);
+
+    // Under the queue lock.
+    std::set<std::string> _testedAddresses;
+    const std::shared_ptr<GattScanner> _scanner;
+    const std::string _nameSubstring;
+    std::atomic<double> _scanTimeout{3000};
+    std::atomic<bool> _hasTimedOut{false};
+    std::shared_ptr<OneShotTimer> _timer;
+    const SubscriptionList _subs;
+    GattConnection::Acceptor _acceptor = [](Bytes) { return true; };
+
+    std::recursive_mutex _queueMutex;
+    std::deque<std::string> _futureConnections;
+    std::recursive_mutex _connectionsMutex;
+    // Membership by address, in the order started.
+    std::vector<std::shared_ptr<GattConnection>> _connections;
+
+    const GattConnection::ConnectionCallback _onAccepted;
+    std::atomic<bool> _completed{false};
+};
+
+}  // namespace Kavu

@@ -1,0 +1,272 @@
+#include "sdk/client/connection/GattScanner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
+#include "sdk/client/KavuLogger.h"
+#include "sdk/client/connection/JavaThreadAttacher.h"
+#include "sdk/client/connection/OneShotTimer.h"
+#include "sdk/client/transport/Gatt.h"
+#include "sdk/client/transport/GattImpl.h"
+
+namespace Kavu {
+
+namespace {
+
+constexpr int kAllRecordTypes = 255;
+
+std::string ToLower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return lower;
+}
+
+// Length of the well-formed UTF-8 sequence at bytes[0], or 0; `valid` is how many leading bytes belong to
+// a well-formed prefix (at least 1), which is what one replacement character stands for.
+std::size_t SequenceLength(Bytes bytes, std::size_t& valid) {
+    const std::uint8_t lead = bytes[0];
+    std::size_t length = 0;
+    std::uint8_t low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    valid = 1;
+    if (length == 0) return 0;
+    for (std::size_t i = 1; i < length; ++i, low = 0x80, high = 0xBF) {
+        if (i >= bytes.size() || bytes[i] < low || bytes[i] > high) return 0;
+        valid = i + 1;
+    }
+    return length;
+}
+
+// Advertisements are binary records, so ill-formed sequences are the rule: each maximal ill-formed part
+// becomes one U+FFFD, as the platforms' UTF-8 decoders do.
+std::string DecodeUtf8(Bytes bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    while (!bytes.empty()) {
+        std::size_t consumed = 1;
+        if (bytes[0] < 0x80) {
+            text.push_back(static_cast<char>(bytes[0]));
+        } else if (const std::size_t length = SequenceLength(bytes, consumed)) {
+            text.append(reinterpret_cast<const char*>(bytes.data()), length);
+            consumed = length;
+        } else {
+            text.append("\xEF\xBF\xBD");
+        }
+        bytes = bytes.subspan(consumed);
+    }
+    return text;
+}
+
+std::string_view AfterLastDash(std::string_view address) {
+    const auto dash = address.rfind('-');
+    return dash == std::string_view::npos ? address : address.substr(dash + 1);
+}
+
+// Milliseconds as the shortest text that reads back the same (3000, 2500.5).
+std::string Millis(double millis) {
+    char text[32];
+    const auto end = std::to_chars(std::begin(text), std::end(text), millis).ptr;
+    return std::string(text, end);
+}
+
+}  // namespace
+
+bool GattScanner::ScanResult::operator==(const ScanResult& other) const {
+    return address == other.address || (!name.empty() && name == other.name);
+}
+
+Gatt& GattScanner::BLE() {
+    return GattImpl::Instance();
+}
+
+KavuLogger& GattScanner::Logger() {
+    static auto* logger = new KavuLogger("GattScanner");
+    return *logger;
+}
+
+GattScanner::GattScanner(std::vector<std::string> advertisedServices)
+    : _advertisedServices(std::move(advertisedServices)) {}
+
+void GattScanner::Scan(std::function<void()> onFinish, std::string_view nameSubstring, double timeout,
+                       int maxDevices) {
+    Logger().Trace("Scan for device {0}. Timeout: {1}, maxDevices {2}", nameSubstring, Millis(timeout),
+                   maxDevices);
+    {
+        std::lock_guard filter(_filterMutex);
+        _maxDevices = maxDevices;
+        _nameSubstring = ToLower(nameSubstring);
+    }
+    {
+        std::lock_guard results(_resultsMutex);
+        _previouslyFound = static_cast<std::ptrdiff_t>(_scanResults.size());
+    }
+    BLE().BluetoothConnectionPriority(Gatt::ConnectionPriority::High);
+    BLE().BluetoothScanMode(Gatt::ScanMode::LowLatency);
+    StartScanning(std::move(onFinish), timeout);
+}
+
+std::vector<GattScanner::ScanResult> GattScanner::PeekResults() const {
+    std::lock_guard results(_resultsMutex);
+    return _scanResults;
+}
+
+std::vector<GattScanner::ScanResult> GattScanner::PopResults() {
+    std::lock_guard results(_resultsMutex);
+    Logger().Trace("Popping {0} devices", _scanResults.size());
+    _previouslyFound = 0;
+    return std::exchange(_scanResults, {});
+}
+
+void GattScanner::StopScanning() {
+    Logger().Debug("StopScanning");
+    _isAccepting = false;
+    std::shared_ptr<OneShotTimer> timer;
+    {
+        std::lock_guard lock(_timerMutex);
+        timer = std::move(_scanTimer);
+    }
+    if (timer) timer->Close();
+    BLE().StopScan();
+}
+
+void GattScanner::Terminate() {
+    StopScanning();
+    BLE().DeInitialize({});
+    std::lock_guard results(_resultsMutex);
+    _scanResults.clear();
+}
+
+void GattScanner::StartScanning(std::function<void()> onFinish, double timeout) {
+    const std::weak_ptr<GattScanner> weak = shared_from_this();
+    _isAccepting = true;
+    StartScanTimeout(timeout, onFinish);
+    auto endEarly = [weak, onFinish = std::move(onFinish)] {
+        const auto self = weak.lock();
+        if (!self) return;
+        Logger().Trace("MaxDevices found");
+        self->StopScanning();
+        if (onFinish) onFinish();
+    };
+    BLE().ScanForPeripheralsWithServices(
+        _advertisedServices,
+        [weak, endEarly](std::string_view address, std::string_view name) {
+            if (const auto self = weak.lock()) self->ProcessScanResult(address, name, {}, endEarly);
+        },
+        [weak, endEarly](std::string_view address, std::string_view name, int, Bytes advertisement) {
+            if (const auto self = weak.lock())
+                self->ProcessScanResult(address, name, advertisement, endEarly);
+        },
+        false, true, kAllRecordTypes);
+}
+
+void GattScanner::StartScanTimeout(double timeout, std::function<void()> onTimeout) {
+    Logger().Trace("StartScanTimeout {0}", Millis(timeout));
+    if (!(timeout > 0)) return;
+    auto timer = std::make_shared<OneShotTimer>(timeout);
+    timer->SetHandler(
+        [weak = weak_from_this(), weakTimer = std::weak_ptr(timer), onTimeout = std::move(onTimeout)] {
+            if (const auto self = weak.lock()) self->OnScanTimeout(weakTimer, onTimeout);
+        });
+    std::shared_ptr<OneShotTimer> previous;
+    {
+        std::lock_guard lock(_timerMutex);
+        previous = std::exchange(_scanTimer, timer);
+    }
+    if (previous) previous->Close();
+    timer->Start();
+}
+
+void GattScanner::OnScanTimeout(const std::weak_ptr<OneShotTimer>& timer,
+                                const std::function<void()>& onTimeout) {
+    {
+        // A handler that started while its scan was stopped or replaced finds another timer, or none.
+        std::lock_guard lock(_timerMutex);
+        if (!_scanTimer || _scanTimer != timer.lock()) return;
+        _scanTimer.reset();
+    }
+    // The device limit may have ended this scan at the same moment; only one of them finishes it.
+    if (!_isAccepting.exchange(false)) return;
+    JavaThreadAttacher::AttachCurrentThread();
+    Logger().Trace("ScanTimeout");
+    StopScanning();
+    bool nameless;
+    {
+        std::lock_guard results(_resultsMutex);
+        nameless = NewResults() > 0 &&
+                   std::all_of(_scanResults.begin(), _scanResults.end(),
+                               [](const ScanResult& r) { return r.name.empty() && r.adString.empty(); });
+    }
+    if (nameless) {
+        bool byName;
+        {
+            std::lock_guard filter(_filterMutex);
+            byName = !_nameSubstring.empty();
+        }
+        if (byName)
+            Logger().Warning(
+                "None of the scanned devices supply a name or advertisement package. Connect by watch name "
+                "will "
+                "not work.");
+        else
+            Logger().Debug("None of the scanned devices supply a name or advertisement package.");
+    }
+    if (onTimeout) onTimeout();
+}
+
+void GattScanner::ProcessScanResult(std::string_view address, std::string_view name, Bytes advertisedData,
+                                    const std::function<void()>& onMaxDevices) {
+    if (!_isAccepting) return;
+    const std::string adString = ToLower(DecodeUtf8(advertisedData));
+    bool endsScan = false;
+    {
+        std::lock_guard filter(_filterMutex);
+        Logger().Debug("ProcessScanResult: name={0} address={1} nameString=({2}) looking for ({3})", name,
+                       AfterLastDash(address), adString, _nameSubstring);
+        if (!_nameSubstring.empty() && adString.find(_nameSubstring) == std::string::npos &&
+            ToLower(name).find(_nameSubstring) == std::string::npos)
+            return;
+        std::lock_guard results(_resultsMutex);
+        const bool limited = _maxDevices >= 1;
+        if (!limited || NewResults() < _maxDevices) {
+            Logger().Trace("_scanResults.Add {0})({1}", address, adString);
+            ScanResult result{std::string(name), std::string(address), adString};
+            if (!Contains(result)) _scanResults.push_back(std::move(result));
+        } else {
+            Logger().Trace("Not adding {0}", adString);
+        }
+        // Claimed here, so that a report arriving on another thread cannot end the same scan twice.
+        endsScan = limited && NewResults() >= _maxDevices && _isAccepting.exchange(false);
+    }
+    // Called after releasing the locks: ending the scan goes on into the connector, which may scan again.
+    if (endsScan) {
+        Logger().Debug("Maximum devices reached");
+        onMaxDevices();
+    }
+}
+
+bool GattScanner::Contains(const ScanResult& result) const {
+    const std::size_t hash = std::hash<ScanResult>{}(result);
+    return std::any_of(_scanResults.begin(), _scanResults.end(), [&](const ScanResult& existing) {
+        return std::hash<ScanResult>{}(existing) == hash && existing == result;
+    });
+}
+
+std::ptrdiff_t GattScanner::NewResults() const {
+    return static_cast<std::ptrdiff_t>(_scanResults.size()) - _previouslyFound;
+}
+
+}  // namespace Kavu
