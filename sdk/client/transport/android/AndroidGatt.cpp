@@ -1,0 +1,247 @@
+#include "sdk/client/transport/android/AndroidGatt.h"
+
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "engine/android/AndroidPermissions.h"
+#include "engine/android/JavaBridge.h"
+#include "engine/android/JavaClass.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "sdk/client/KavuLogger.h"
+#include "sdk/client/connection/JavaThreadAttacher.h"
+#include "sdk/client/transport/GattImpl.h"
+
+const std::string_view AndroidGatt::kPluginClassName = "com.kavu.ble.KavuBlePlugin";
+
+std::mutex AndroidGatt::_androidMutex;
+std::shared_ptr<JavaObject> AndroidGatt::_android;
+
+namespace {
+
+// The headset build's backend. Timer threads that call it attach to the Java virtual machine first.
+const bool g_registered = [] {
+    GattImpl::RegisterBackend(RuntimePlatform::Android, [] {
+        Kavu::JavaThreadAttacher::SetAttach(&JavaBridge::AttachCurrentThread);
+        return std::make_unique<AndroidGatt>();
+    });
+    return true;
+}();
+
+std::shared_ptr<JavaObject> FindPlugin() {
+    const std::shared_ptr<JavaClass> javaClass = JavaBridge::FindClass(AndroidGatt::kPluginClassName);
+    if (!javaClass) return nullptr;
+    JavaValue instance = javaClass->CallStatic("getInstance", {});
+    auto* object = std::get_if<std::shared_ptr<JavaObject>>(&instance);
+    return object ? std::move(*object) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<JavaObject> AndroidGatt::Android() {
+    std::lock_guard lock(_androidMutex);
+    return _android;
+}
+
+Kavu::KavuLogger& AndroidGatt::Logger() {
+    static Kavu::KavuLogger logger("AndroidGatt");
+    return logger;
+}
+
+void AndroidGatt::ObtainPlugin() {
+    std::lock_guard lock(_androidMutex);
+    if (_android) return;
+    _android = FindPlugin();
+    if (!_android) return;
+    Kavu::KavuLogger::SetPluginOutput([plugin = _android](std::string_view line) {
+        const JavaValue text = std::string(line);
+        plugin->Call("androidBluetoothLog", std::span(&text, 1));
+    });
+}
+
+void AndroidGatt::CallPlugin(std::string_view method, std::initializer_list<JavaValue> arguments) {
+    if (const std::shared_ptr<JavaObject> android = Android())
+        android->Call(method, std::span(arguments.begin(), arguments.size()));
+}
+
+std::string AndroidGatt::Key(std::string_view characteristic) {
+    std::string key = FullUUID(characteristic);
+    std::ranges::transform(
+        key, key.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return key;
+}
+
+void AndroidGatt::Log(const std::string& message) {
+    Logger().Debug(message);
+}
+
+BluetoothDeviceScript* AndroidGatt::Initialize(bool asCentral, bool asPeripheral, Action action,
+                                               ErrorAction errorAction) {
+    Logger().Debug("Initialize");
+    // Scanning needs it; the user's answer comes later and is not waited for.
+    if (!AndroidPermissions::HasUserAuthorizedPermission(kLocationPermission))
+        AndroidPermissions::RequestUserPermission(kLocationPermission);
+    InitSceneObject(std::move(action), std::move(errorAction));
+    ObtainPlugin();
+    CallPlugin("androidBluetoothInitialize", {asCentral, asPeripheral});
+    std::lock_guard lock(ReceiverMutex());
+    return bluetoothDeviceScript();
+}
+
+void AndroidGatt::DeInitialize(Action action) {
+    std::string receiverName;
+    const bool hasReceiver = WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DeinitializedAction = Share(std::move(action));
+        receiverName = receiver.Object().Name();
+    });
+    if (!Application::IsEditor()) {
+        CallPlugin("androidBluetoothDeInitialize", {});
+        return;
+    }
+    // No plugin in the editor: answer as the plugin would. Sent through the engine, so that the
+    // receiver's destruction waits for the end of the message.
+    if (hasReceiver) Engine::Current().SendMessage(receiverName, "OnBluetoothMessage", "DeInitialized");
+}
+
+void AndroidGatt::BluetoothEnable(bool enable) {
+    if (Application::IsEditor()) return;
+    CallPlugin("androidBluetoothEnable", {enable});
+}
+
+void AndroidGatt::BluetoothScanMode(ScanMode scanMode) {
+    if (Application::IsEditor()) return;
+    CallPlugin("androidBluetoothScanMode", {static_cast<int>(scanMode)});
+}
+
+void AndroidGatt::BluetoothConnectionPriority(ConnectionPriority connectionPriority) {
+    if (Application::IsEditor()) return;
+    CallPlugin("androidBluetoothConnectionPriority", {static_cast<int>(connectionPriority)});
+}
+
+void AndroidGatt::PauseMessages(bool isPaused) {
+    if (Application::IsEditor()) return;
+    CallPlugin("androidBluetoothPause", {isPaused});
+}
+
+void AndroidGatt::RequestMtu(const std::string& name, int mtu, MtuAction action) {
+    Logger().Debug("Request MTU {0}", mtu);
+    const auto shared = Share(std::move(action));
+    WithReceiver([&](BluetoothDeviceScript& receiver) { receiver.RequestMtuAction = shared; });
+    // The editor has no link to negotiate on.
+    if (Application::IsEditor()) Call(shared, std::string_view(name), 0);
+    CallPlugin("androidBluetoothRequestMtu", {name, mtu});
+}
+
+void AndroidGatt::ScanForPeripheralsWithServices(std::span<const std::string> serviceUUIDs,
+                                                 AddressNameAction action,
+                                                 AdvertisingAction actionAdvertisingInfo, bool rssiOnly,
+                                                 bool /*clearPeripheralList*/, int recordType) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DiscoveredPeripheralAction = Share(std::move(action));
+        receiver.DiscoveredPeripheralWithAdvertisingInfoAction = Share(std::move(actionAdvertisingInfo));
+        receiver.DiscoveredDeviceList.clear();
+    });
+    CallPlugin("androidBluetoothScanForPeripheralsWithServices",
+               {JoinServiceUuids(serviceUUIDs), rssiOnly, recordType});
+}
+
+void AndroidGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string> serviceUUIDs,
+                                                        AddressNameAction action) {
+    if (Application::IsEditor()) return;
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.RetrievedConnectedPeripheralAction = Share(std::move(action));
+        receiver.DiscoveredDeviceList.clear();
+    });
+    CallPlugin("androidBluetoothRetrieveListOfPeripheralsWithServices", {JoinServiceUuids(serviceUUIDs)});
+}
+
+void AndroidGatt::StopScan() {
+    if (Application::IsEditor()) return;
+    CallPlugin("androidBluetoothStopScan", {});
+}
+
+void AndroidGatt::DisconnectAll() {
+    if (Application::IsEditor()) return;
+    CallPlugin("androidBluetoothDisconnectAll", {});
+}
+
+void AndroidGatt::ConnectToPeripheral(const std::string& name, AddressAction connectAction,
+                                      ServiceAction serviceAction, CharacteristicAction characteristicAction,
+                                      AddressAction disconnectAction) {
+    Logger().Debug("ConnectToPeripheral " + name);
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.ConnectedPeripheralAction = Share(std::move(connectAction));
+        receiver.DiscoveredServiceAction = Share(std::move(serviceAction));
+        receiver.DiscoveredCharacteristicAction = Share(std::move(characteristicAction));
+        receiver.ConnectedDisconnectPeripheralAction = Share(std::move(disconnectAction));
+    });
+    CallPlugin("androidBluetoothConnectToPeripheral", {name});
+}
+
+void AndroidGatt::DisconnectPeripheral(const std::string& name, AddressAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DisconnectedPeripheralAction = Share(std::move(action));
+    });
+    CallPlugin("androidBluetoothDisconnectPeripheral", {name});
+}
+
+void AndroidGatt::ReadCharacteristic(const std::string& name, const std::string& service,
+                                     const std::string& characteristic, ValueAction action) {
+    if (Application::IsEditor()) return;
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateCharacteristicValueAction[name][Key(characteristic)] = Share(std::move(action));
+    });
+    CallPlugin("androidReadCharacteristic", {name, service, characteristic});
+}
+
+void AndroidGatt::WriteCharacteristic(const std::string& name, const std::string& service,
+                                      const std::string& characteristic, Bytes data, int length,
+                                      bool withResponse, AddressAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidWriteCharacteristicAction = Share(std::move(action));
+    });
+    CallPlugin("androidWriteCharacteristic",
+               {name, service, characteristic, std::vector<std::uint8_t>(data.begin(), data.end()), length,
+                withResponse});
+}
+
+void AndroidGatt::SubscribeCharacteristic(const std::string& name, const std::string& service,
+                                          const std::string& characteristic,
+                                          NotificationAction notificationAction, ValueAction action) {
+    Logger().Debug("SubscribeCharacteristic");
+    if (Application::IsEditor()) return;
+    const std::string key = Key(characteristic);
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] =
+            Share(std::move(notificationAction));
+        receiver.DidUpdateCharacteristicValueAction[name][key] = Share(std::move(action));
+    });
+    CallPlugin("androidSubscribeCharacteristic", {name, service, characteristic});
+}
+
+void AndroidGatt::SubscribeCharacteristicWithDeviceAddress(const std::string& name,
+                                                           const std::string& service,
+                                                           const std::string& characteristic,
+                                                           AddressNotificationAction notificationAction,
+                                                           AddressValueAction action) {
+    const std::string key = Key(characteristic);
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] =
+            Share(std::move(notificationAction));
+        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = nullptr;
+        receiver.DidUpdateCharacteristicValueWithDeviceAddressAction[name][key] = Share(std::move(action));
+    });
+    CallPlugin("androidSubscribeCharacteristic", {name, service, characteristic});
+}
+
+void AndroidGatt::UnSubscribeCharacteristic(const std::string& name, const std::string& service,
+                                            const std::string& characteristic, NotificationAction action) {
+    if (Application::IsEditor()) return;
+    const std::string key = Key(characteristic);
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] = nullptr;
+        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = Share(std::move(action));
+    });
+    CallPlugin("androidUnsubscribeCharacteristic", {name, service, characteristic});
+}
