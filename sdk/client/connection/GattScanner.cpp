@@ -218,9 +218,8 @@ void GattScanner::OnScanTimeout(const std::weak_ptr<OneShotTimer>& timer,
         }
         if (byName)
             Logger().Warning(
-                "None of the scanned devices supply a name or advertisement package. Connect by watch name "
-                "will "
-                "not work.");
+                "None of the scanned devices supply a name or advertisement package. "
+                "Connect by watch name will not work.");
         else
             Logger().Debug("None of the scanned devices supply a name or advertisement package.");
     }
