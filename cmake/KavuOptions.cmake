@@ -42,11 +42,12 @@ function(kavu_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-    set(labels unit)
+    # One label per test: a list would be split into separate properties on its way to ctest.
+    set(label unit)
     if(ARG_THREADED)
-        list(APPEND labels threaded)
+        set(label threaded)
     endif()
-    gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # kavu_fuzzer(NAME SOURCES... [DEPS ...]): a libFuzzer target, built only with KAVU_FUZZ.
