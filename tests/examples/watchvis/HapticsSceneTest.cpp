@@ -139,6 +139,14 @@ TEST_F(HapticsSceneTest, AGazeOffThePanelMovesNothingAndPulsesNothing) {
     }
 }
 
+TEST_F(HapticsSceneTest, AZeroMinimumDurationMovesTheCursorButPulsesNothing) {
+    haptics.minDurationMilliseconds = 0;
+    LookAt(0.5f, 0.5f);
+    RunUntilTime(2.5f);
+    EXPECT_TRUE(Near(haptics.cursor->GetTransform().LocalPosition(), {0.3f, 0.2f, 0.006f}));
+    EXPECT_TRUE(feed.TakeVibrations().empty());
+}
+
 TEST_F(HapticsSceneTest, WithoutAMainCameraThereIsNoGaze) {
     scene.camera->isMain = false;
     RunUntilTime(2.5f);
