@@ -32,10 +32,10 @@ HapticsScene BuildHapticsScene(Engine& engine, WatchManager& watchManager) {
     haptics.cursor = cursor;
     haptics.cursorHead =
         SceneParts::Model(engine, "CursorHead", cursor, {}, {0.01f, 0.01f, 0.01f}, Color::grey());
-    haptics.cursorPowerText = SceneParts::Label(engine, "CursorPower", cursor, {0.02f, 0.01f, 0.0f});
-    haptics.cursorLengthText = SceneParts::Label(engine, "CursorLength", cursor, {0.02f, -0.01f, 0.0f});
-    haptics.powerText = SceneParts::Label(engine, "Power", root, {-0.1f, kHeight / 2.0f + 0.03f, 0.0f});
-    haptics.lengthText = SceneParts::Label(engine, "Length", root, {0.1f, kHeight / 2.0f + 0.03f, 0.0f});
+    haptics.cursorPowerText = SceneParts::TextLabel(engine, "CursorPower", cursor, {0.02f, 0.01f, 0.0f});
+    haptics.cursorLengthText = SceneParts::TextLabel(engine, "CursorLength", cursor, {0.02f, -0.01f, 0.0f});
+    haptics.powerText = SceneParts::TextLabel(engine, "Power", root, {-0.1f, kHeight / 2.0f + 0.03f, 0.0f});
+    haptics.lengthText = SceneParts::TextLabel(engine, "Length", root, {0.1f, kHeight / 2.0f + 0.03f, 0.0f});
     scene.haptics = haptics;
     return scene;
 }

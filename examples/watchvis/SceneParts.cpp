@@ -24,8 +24,8 @@ Renderer& SceneParts::Model(Engine& engine, std::string name, SceneObject& paren
     return renderer;
 }
 
-Text& SceneParts::Label(Engine& engine, std::string name, SceneObject& parent, Vector3 localPosition,
-                        std::string content) {
+Text& SceneParts::TextLabel(Engine& engine, std::string name, SceneObject& parent, Vector3 localPosition,
+                            std::string content) {
     Text& text = Object(engine, std::move(name), &parent, localPosition).AddComponent<Text>();
     text.SetContent(std::move(content));
     return text;

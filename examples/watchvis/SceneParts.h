@@ -20,8 +20,8 @@ public:
     // An object drawn in one colour.
     static Renderer& Model(Engine& engine, std::string name, SceneObject& parent, Vector3 localPosition,
                            Vector3 localScale, Color color);
-    static Text& Label(Engine& engine, std::string name, SceneObject& parent, Vector3 localPosition,
-                       std::string content = {});
+    static Text& TextLabel(Engine& engine, std::string name, SceneObject& parent, Vector3 localPosition,
+                           std::string content = {});
 };
 
 }  // namespace Kavu::Examples

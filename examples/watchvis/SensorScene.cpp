@@ -27,9 +27,9 @@ AccelerometerVisualizer& BuildAccelerometer(Engine& engine, SceneObject& root) {
     visualizer.thingX = SceneParts::Model(engine, "ThingX", display, {}, bar, kRed).Object();
     visualizer.thingY = SceneParts::Model(engine, "ThingY", display, {}, bar, kGreen).Object();
     visualizer.thingZ = SceneParts::Model(engine, "ThingZ", display, {}, bar, kBlue).Object();
-    visualizer.textX = SceneParts::Label(engine, "AccelerometerX", display, Row(0));
-    visualizer.textY = SceneParts::Label(engine, "AccelerometerY", display, Row(1));
-    visualizer.textZ = SceneParts::Label(engine, "AccelerometerZ", display, Row(2));
+    visualizer.textX = SceneParts::TextLabel(engine, "AccelerometerX", display, Row(0));
+    visualizer.textY = SceneParts::TextLabel(engine, "AccelerometerY", display, Row(1));
+    visualizer.textZ = SceneParts::TextLabel(engine, "AccelerometerZ", display, Row(2));
     return visualizer;
 }
 
@@ -40,9 +40,9 @@ GyroscopeVisualizer& BuildGyroscope(Engine& engine, SceneObject& root) {
     visualizer.markerX = SceneParts::Model(engine, "MarkerX", display, {-0.04f, 0, 0}, marker, kRed).Object();
     visualizer.markerY = SceneParts::Model(engine, "MarkerY", display, {0, 0, 0}, marker, kGreen).Object();
     visualizer.markerZ = SceneParts::Model(engine, "MarkerZ", display, {0.04f, 0, 0}, marker, kBlue).Object();
-    visualizer.textX = SceneParts::Label(engine, "GyroscopeX", display, Row(0));
-    visualizer.textY = SceneParts::Label(engine, "GyroscopeY", display, Row(1));
-    visualizer.textZ = SceneParts::Label(engine, "GyroscopeZ", display, Row(2));
+    visualizer.textX = SceneParts::TextLabel(engine, "GyroscopeX", display, Row(0));
+    visualizer.textY = SceneParts::TextLabel(engine, "GyroscopeY", display, Row(1));
+    visualizer.textZ = SceneParts::TextLabel(engine, "GyroscopeZ", display, Row(2));
     return visualizer;
 }
 
@@ -51,10 +51,10 @@ QuaternionVisualizer& BuildOrientation(Engine& engine, SceneObject& root) {
     auto& visualizer = display.AddComponent<QuaternionVisualizer>();
     visualizer.visualizerObject =
         SceneParts::Model(engine, "WatchModel", display, {}, {0.04f, 0.01f, 0.05f}, kDark).Object();
-    visualizer.valueX = SceneParts::Label(engine, "OrientationX", display, Row(0));
-    visualizer.valueY = SceneParts::Label(engine, "OrientationY", display, Row(1));
-    visualizer.valueZ = SceneParts::Label(engine, "OrientationZ", display, Row(2));
-    visualizer.valueW = SceneParts::Label(engine, "OrientationW", display, Row(3));
+    visualizer.valueX = SceneParts::TextLabel(engine, "OrientationX", display, Row(0));
+    visualizer.valueY = SceneParts::TextLabel(engine, "OrientationY", display, Row(1));
+    visualizer.valueZ = SceneParts::TextLabel(engine, "OrientationZ", display, Row(2));
+    visualizer.valueW = SceneParts::TextLabel(engine, "OrientationW", display, Row(3));
     return visualizer;
 }
 
@@ -67,8 +67,8 @@ TouchVisualizer& BuildTouch(Engine& engine, SceneObject& root) {
     visualizer.touchPointRenderer =
         SceneParts::Model(engine, "TouchPoint", display, {}, {0.01f, 0.01f, 0.002f}, Color::white());
     visualizer.touchPoint = visualizer.touchPointRenderer->Object();
-    visualizer.textW = SceneParts::Label(engine, "TouchW", display, Row(0));
-    visualizer.textH = SceneParts::Label(engine, "TouchH", display, Row(1));
+    visualizer.textW = SceneParts::TextLabel(engine, "TouchW", display, Row(0));
+    visualizer.textH = SceneParts::TextLabel(engine, "TouchH", display, Row(1));
     return visualizer;
 }
 
@@ -78,7 +78,7 @@ DialVisualizer& BuildDial(Engine& engine, SceneObject& root) {
     SceneParts::Model(engine, "DialFace", display, {}, {0.1f, 0.002f, 0.1f}, kDark);
     visualizer.dialNorth =
         SceneParts::Model(engine, "DialNorth", display, {}, {0.005f, 0.004f, 0.05f}, kRed).Object();
-    visualizer.dialText = SceneParts::Label(engine, "DialText", display, Row(0), "0");
+    visualizer.dialText = SceneParts::TextLabel(engine, "DialText", display, Row(0), "0");
     return visualizer;
 }
 
@@ -87,7 +87,7 @@ TapVisualizer& BuildTaps(Engine& engine, SceneObject& root) {
     auto& visualizer = display.AddComponent<TapVisualizer>();
     visualizer.tapThingRenderer =
         SceneParts::Model(engine, "TapThing", display, {}, {0.05f, 0.05f, 0.05f}, Color::white());
-    visualizer.tapCountText = SceneParts::Label(engine, "TapCount", display, Row(0), "0");
+    visualizer.tapCountText = SceneParts::TextLabel(engine, "TapCount", display, Row(0), "0");
     return visualizer;
 }
 
@@ -96,7 +96,8 @@ TapVisualizer& BuildTaps(Engine& engine, SceneObject& root) {
 SensorScene BuildSensorScene(Engine& engine, WatchManager& watchManager) {
     SceneObject& root = SceneParts::Object(engine, "SensorScene", nullptr, {0.0f, 0.0f, 1.0f});
     SensorScene scene;
-    scene.connectionText = SceneParts::Label(engine, "ConnectionText", root, {0.0f, 0.15f, 0.0f}, "False");
+    scene.connectionText =
+        SceneParts::TextLabel(engine, "ConnectionText", root, {0.0f, 0.15f, 0.0f}, "False");
     scene.accelerometer = BuildAccelerometer(engine, root);
     scene.gyroscope = BuildGyroscope(engine, root);
     scene.orientation = BuildOrientation(engine, root);
