@@ -12,11 +12,6 @@ namespace {
 
 using SV = std::string_view;
 
-template <class... Args, class Function>
-SharedCallback<Args...> Shared(Function function) {
-    return Share(Callback<Args...>(std::move(function)));
-}
-
 std::vector<SV> Fields(SV message) {
     std::vector<SV> fields;
     for (std::size_t start = 0;;) {
@@ -66,52 +61,52 @@ Gatt::ErrorAction CallbackPrinter::ErrorAction() {
 }
 
 void CallbackPrinter::RegisterWith(BluetoothDeviceScript& r, const SessionFile& session) {
-    r.DeinitializedAction = Shared<>([this] { Print("DeinitializedAction", ""); });
-    r.DiscoveredPeripheralAction = Shared<SV, SV>([this](SV address, SV name) {
+    r.DeinitializedAction = Share<>([this] { Print("DeinitializedAction", ""); });
+    r.DiscoveredPeripheralAction = Share<SV, SV>([this](SV address, SV name) {
         Print("DiscoveredPeripheralAction", Quoted(address) + ", " + Quoted(name));
     });
     r.DiscoveredPeripheralWithAdvertisingInfoAction =
-        Shared<SV, SV, int, Bytes>([this](SV address, SV name, int rssi, Bytes advertisement) {
+        Share<SV, SV, int, Bytes>([this](SV address, SV name, int rssi, Bytes advertisement) {
             Print("DiscoveredPeripheralWithAdvertisingInfoAction", Quoted(address) + ", " + Quoted(name) +
                                                                        ", rssi " + std::to_string(rssi) +
                                                                        ", " + Hex(advertisement));
         });
-    r.RetrievedConnectedPeripheralAction = Shared<SV, SV>([this](SV address, SV name) {
+    r.RetrievedConnectedPeripheralAction = Share<SV, SV>([this](SV address, SV name) {
         Print("RetrievedConnectedPeripheralAction", Quoted(address) + ", " + Quoted(name));
     });
     r.ConnectedPeripheralAction =
-        Shared<SV>([this](SV address) { Print("ConnectedPeripheralAction", Quoted(address)); });
+        Share<SV>([this](SV address) { Print("ConnectedPeripheralAction", Quoted(address)); });
     r.ConnectedDisconnectPeripheralAction =
-        Shared<SV>([this](SV address) { Print("ConnectedDisconnectPeripheralAction", Quoted(address)); });
+        Share<SV>([this](SV address) { Print("ConnectedDisconnectPeripheralAction", Quoted(address)); });
     r.DisconnectedPeripheralAction =
-        Shared<SV>([this](SV address) { Print("DisconnectedPeripheralAction", Quoted(address)); });
-    r.DiscoveredServiceAction = Shared<SV, SV>([this](SV address, SV service) {
+        Share<SV>([this](SV address) { Print("DisconnectedPeripheralAction", Quoted(address)); });
+    r.DiscoveredServiceAction = Share<SV, SV>([this](SV address, SV service) {
         Print("DiscoveredServiceAction", Quoted(address) + ", " + Quoted(service));
     });
-    r.DiscoveredCharacteristicAction = Shared<SV, SV, SV>([this](SV address, SV service, SV characteristic) {
+    r.DiscoveredCharacteristicAction = Share<SV, SV, SV>([this](SV address, SV service, SV characteristic) {
         Print("DiscoveredCharacteristicAction",
               Quoted(address) + ", " + Quoted(service) + ", " + Quoted(characteristic));
     });
-    r.DidWriteCharacteristicAction = Shared<SV>(
+    r.DidWriteCharacteristicAction = Share<SV>(
         [this](SV characteristic) { Print("DidWriteCharacteristicAction", Quoted(characteristic)); });
-    r.RequestMtuAction = Shared<SV, int>([this](SV address, int mtu) {
+    r.RequestMtuAction = Share<SV, int>([this](SV address, int mtu) {
         Print("RequestMtuAction", Quoted(address) + ", " + std::to_string(mtu));
     });
 
     for (const auto& [address, characteristic] : Characteristics(session)) {
-        r.DidUpdateNotificationStateForCharacteristicAction[address][characteristic] = Shared<SV>(
+        r.DidUpdateNotificationStateForCharacteristicAction[address][characteristic] = Share<SV>(
             [this](SV c) { Print("DidUpdateNotificationStateForCharacteristicAction", Quoted(c)); });
         r.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[address][characteristic] =
-            Shared<SV, SV>([this](SV a, SV c) {
+            Share<SV, SV>([this](SV a, SV c) {
                 Print("DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction",
                       Quoted(a) + ", " + Quoted(c));
             });
         const std::string key = Lower(characteristic);
-        r.DidUpdateCharacteristicValueAction[address][key] = Shared<SV, Bytes>([this](SV c, Bytes data) {
+        r.DidUpdateCharacteristicValueAction[address][key] = Share<SV, Bytes>([this](SV c, Bytes data) {
             Print("DidUpdateCharacteristicValueAction", Quoted(c) + ", " + Hex(data));
         });
         r.DidUpdateCharacteristicValueWithDeviceAddressAction[address][key] =
-            Shared<SV, SV, Bytes>([this](SV a, SV c, Bytes data) {
+            Share<SV, SV, Bytes>([this](SV a, SV c, Bytes data) {
                 Print("DidUpdateCharacteristicValueWithDeviceAddressAction",
                       Quoted(a) + ", " + Quoted(c) + ", " + Hex(data));
             });

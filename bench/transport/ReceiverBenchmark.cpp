@@ -33,8 +33,7 @@ public:
             _receiver = &receiver;
             receiver.DidUpdateCharacteristicValueWithDeviceAddressAction[std::string(kAddress)]
                                                                         [std::string(kCharacteristic)] =
-                Share(Callback<SV, SV, Bytes>(
-                    [this](SV, SV, Bytes data) { _received += data.size() + data[0]; }));
+                Share<SV, SV, Bytes>([this](SV, SV, Bytes data) { _received += data.size() + data[0]; });
         });
         _message = "DidUpdateValueForCharacteristic~" + std::string(kAddress) + "~" +
                    std::string(kCharacteristic) + "~" + Payload();

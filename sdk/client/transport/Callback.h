@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 // Callbacks the backend operations take. String arguments are views valid for the call only; byte arrays
 // are spans valid for the call only, so dispatching a message copies nothing.
@@ -22,6 +23,13 @@ template <class... Args>
 SharedCallback<Args...> Share(Callback<Args...> callback) {
     if (!callback) return nullptr;
     return std::make_shared<const Callback<Args...>>(std::move(callback));
+}
+
+// The same for a lambda or other function object, naming the argument types: Share<std::string_view>(lambda).
+template <class... Args, class Function>
+requires(!std::is_same_v<std::decay_t<Function>, Callback<Args...>> &&
+         std::is_invocable_v<Function&, Args...>) SharedCallback<Args...> Share(Function function) {
+    return Share(Callback<Args...>(std::move(function)));
 }
 
 // Calls a stored callback if it is set.

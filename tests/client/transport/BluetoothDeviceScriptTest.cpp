@@ -143,7 +143,7 @@ TEST_F(ReceiverFixture, MessagesBeforeTheFirstFrameAreDispatchedAndTheFirstFrame
 
 TEST_F(ReceiverFixture, DeInitializedDestroysTheReceiverAfterTheMessageThenCallsItsAction) {
     Gatt::WithReceiver([this](BluetoothDeviceScript& r) {
-        r.DeinitializedAction = Shared<>([this] {
+        r.DeinitializedAction = Share<>([this] {
             // The object is going but not yet gone: it is no longer found by name.
             Record(SceneObject::Find("BluetoothLEReceiver") ? "deinitialized, found"
                                                             : "deinitialized, not found");
@@ -167,7 +167,7 @@ TEST_F(ReceiverFixture, DeInitializedDestroysTheReceiverAfterTheMessageThenCalls
 TEST_F(ReceiverFixture, ACallbackThatThrowsEndsOnlyItsOwnMessage) {
     Gatt::WithReceiver([](BluetoothDeviceScript& r) {
         r.ConnectedDisconnectPeripheralAction =
-            Shared<SV>([](SV) { throw std::runtime_error("parse error"); });
+            Share<SV>([](SV) { throw std::runtime_error("parse error"); });
     });
     LogCapture log;
     engine.PostMessage("BluetoothLEReceiver", "OnBluetoothMessage", "DisconnectedPeripheral~X");
@@ -182,14 +182,14 @@ TEST_F(ReceiverFixture, ACallbackThatThrowsEndsOnlyItsOwnMessage) {
 TEST_F(ReceiverFixture, AMessageDeliveredFromInsideACallbackKeepsTheOuterOnesValues) {
     Gatt::WithReceiver([this](BluetoothDeviceScript& r) {
         r.DidUpdateCharacteristicValueAction["X"][std::string(kValueKey)] =
-            Shared<SV, Bytes>([this](SV c, Bytes b) {
+            Share<SV, Bytes>([this](SV c, Bytes b) {
                 Record("Value", c, b);
                 Send(
                     "DidUpdateValueForCharacteristic~Y~OTHER-CHARACTERISTIC-WITH-A-LONG-NAME~"
                     "AAECAwQFBgcICQoLDA0ODw==");
             });
         r.DidUpdateCharacteristicValueWithDeviceAddressAction["Y"]["other-characteristic-with-a-long-name"] =
-            Shared<SV, SV, Bytes>([this](SV a, SV, Bytes b) { Record("Inner", a, b); });
+            Share<SV, SV, Bytes>([this](SV a, SV, Bytes b) { Record("Inner", a, b); });
     });
     Send("DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AAE=");
     EXPECT_EQ(TakeJournal(), (Lines{"Value(f9d60371-abcd,[00 01])",
@@ -204,7 +204,7 @@ TEST_F(ReceiverFixture, QueuedMessagesAreDispatchedInOrderUntilOneDestroysTheRec
                                          "ConnectedPeripheral~B"};
     }
     Gatt::WithReceiver([](BluetoothDeviceScript& r) {
-        r.ErrorAction = Shared<SV>([](SV) { throw std::runtime_error("failing callback"); });
+        r.ErrorAction = Share<SV>([](SV) { throw std::runtime_error("failing callback"); });
     });
     struct Driver : Component {
         void Update() override {

@@ -15,10 +15,10 @@ TEST_F(ReceiverFixture, StoringCallbacksFromAnotherThreadWhileDispatching) {
     std::thread timer([&] {
         for (int i = 0; !stop.load(); ++i) {
             Gatt::WithReceiver([&, i](BluetoothDeviceScript& r) {
-                r.ConnectedPeripheralAction = Shared<SV>([&](SV) { connected.fetch_add(1); });
+                r.ConnectedPeripheralAction = Share<SV>([&](SV) { connected.fetch_add(1); });
                 r.DidUpdateCharacteristicValueWithDeviceAddressAction["Y" + std::to_string(i % kDevices)]
                                                                      ["c"] =
-                    Shared<SV, SV, Bytes>([&](SV, SV, Bytes) { values.fetch_add(1); });
+                    Share<SV, SV, Bytes>([&](SV, SV, Bytes) { values.fetch_add(1); });
                 r.DiscoveredDeviceList.clear();
             });
             stores.fetch_add(1);

@@ -50,7 +50,7 @@ TEST_F(EngineFixture, InitSceneObjectCreatesOnePersistentReceiverAndReplacesOnly
     BluetoothDeviceScript* receiver = Receiver();
     ASSERT_EQ(receiver, object->GetComponent<BluetoothDeviceScript>());
     Gatt::WithReceiver([](BluetoothDeviceScript& r) {
-        r.ConnectedPeripheralAction = Share(Callback<std::string_view>([](std::string_view) {}));
+        r.ConnectedPeripheralAction = Share<std::string_view>([](std::string_view) {});
     });
 
     Gatt::InitSceneObject([&] { calls.push_back("second"); },

@@ -44,12 +44,6 @@ protected:
         journal.push_back(entry);
     }
 
-    // Share() for a lambda: the callback's argument types are named, the function object is deduced.
-    template <class... Args, class Function>
-    static SharedCallback<Args...> Shared(Function function) {
-        return Share(Callback<Args...>(std::move(function)));
-    }
-
     static std::string Text(SV text) { return std::string(text); }
     static std::string Text(int value) { return std::to_string(value); }
     static std::string Text(Bytes bytes) {
@@ -64,31 +58,31 @@ protected:
 
     void RegisterEverything() {
         Gatt::WithReceiver([this](BluetoothDeviceScript& r) {
-            r.DeinitializedAction = Shared<>([this] { Record("Deinitialized"); });
-            r.DiscoveredPeripheralAction = Shared<SV, SV>([this](SV a, SV n) { Record("Discovered", a, n); });
-            r.DiscoveredPeripheralWithAdvertisingInfoAction = Shared<SV, SV, int, Bytes>(
+            r.DeinitializedAction = Share<>([this] { Record("Deinitialized"); });
+            r.DiscoveredPeripheralAction = Share<SV, SV>([this](SV a, SV n) { Record("Discovered", a, n); });
+            r.DiscoveredPeripheralWithAdvertisingInfoAction = Share<SV, SV, int, Bytes>(
                 [this](SV a, SV n, int rssi, Bytes b) { Record("Advertising", a, n, rssi, b); });
             r.RetrievedConnectedPeripheralAction =
-                Shared<SV, SV>([this](SV a, SV n) { Record("Retrieved", a, n); });
-            r.ConnectedPeripheralAction = Shared<SV>([this](SV a) { Record("Connected", a); });
+                Share<SV, SV>([this](SV a, SV n) { Record("Retrieved", a, n); });
+            r.ConnectedPeripheralAction = Share<SV>([this](SV a) { Record("Connected", a); });
             r.ConnectedDisconnectPeripheralAction =
-                Shared<SV>([this](SV a) { Record("ConnectedDisconnect", a); });
-            r.DisconnectedPeripheralAction = Shared<SV>([this](SV a) { Record("Disconnected", a); });
-            r.DiscoveredServiceAction = Shared<SV, SV>([this](SV a, SV s) { Record("Service", a, s); });
+                Share<SV>([this](SV a) { Record("ConnectedDisconnect", a); });
+            r.DisconnectedPeripheralAction = Share<SV>([this](SV a) { Record("Disconnected", a); });
+            r.DiscoveredServiceAction = Share<SV, SV>([this](SV a, SV s) { Record("Service", a, s); });
             r.DiscoveredCharacteristicAction =
-                Shared<SV, SV, SV>([this](SV a, SV s, SV c) { Record("Characteristic", a, s, c); });
-            r.DidWriteCharacteristicAction = Shared<SV>([this](SV c) { Record("Write", c); });
-            r.RequestMtuAction = Shared<SV, int>([this](SV a, int mtu) { Record("Mtu", a, mtu); });
+                Share<SV, SV, SV>([this](SV a, SV s, SV c) { Record("Characteristic", a, s, c); });
+            r.DidWriteCharacteristicAction = Share<SV>([this](SV c) { Record("Write", c); });
+            r.RequestMtuAction = Share<SV, int>([this](SV a, int mtu) { Record("Mtu", a, mtu); });
             r.DidUpdateNotificationStateForCharacteristicAction["X"][std::string(kNotificationKey)] =
-                Shared<SV>([this](SV c) { Record("Notification", c); });
+                Share<SV>([this](SV c) { Record("Notification", c); });
             r.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction["X"][std::string(
                 kNotificationKey)] =
-                Shared<SV, SV>([this](SV a, SV c) { Record("NotificationWithAddress", a, c); });
+                Share<SV, SV>([this](SV a, SV c) { Record("NotificationWithAddress", a, c); });
             for (const std::string address : {"X", ""}) {
                 const std::string key = address.empty() ? "" : std::string(kValueKey);
                 r.DidUpdateCharacteristicValueAction[address][key] =
-                    Shared<SV, Bytes>([this](SV c, Bytes b) { Record("Value", c, b); });
-                r.DidUpdateCharacteristicValueWithDeviceAddressAction[address][key] = Shared<SV, SV, Bytes>(
+                    Share<SV, Bytes>([this](SV c, Bytes b) { Record("Value", c, b); });
+                r.DidUpdateCharacteristicValueWithDeviceAddressAction[address][key] = Share<SV, SV, Bytes>(
                     [this](SV a, SV c, Bytes b) { Record("ValueWithAddress", a, c, b); });
             }
         });
