@@ -278,3 +278,101 @@ INSTANTIATE_TEST_SUITE_P(
                       DisconnectCase{"Watch", [](DisconnectTest& t) { t.Watch().Disconnect(); }, 0.025f},
                       DisconnectCase{"LinkLoss", [](DisconnectTest& t) { t.Watch().LoseLink(); }, 5.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AndroidBlePluginTest, PauseHoldsMessagesBackUntilResumed) {
+    Call("androidBluetoothPause", {true});
+    Call("androidBluetoothInitialize", {true, false});
+    Call("androidBluetoothScanForPeripheralsWithServices", {std::string(), false, 255});
+    EXPECT_TRUE(Run(0.2f).empty());
+    EXPECT_TRUE(plugin->IsPaused());
+    Call("androidBluetoothStopScan");
+    Call("androidBluetoothPause", {false});
+    const auto texts = Run(0.1f);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Initialized");
+    EXPECT_EQ(Count(texts, "DiscoveredPeripheral~" + kWatch), 2);
+}
+
+TEST_F(AndroidBlePluginTest, DeInitializeAnswersAndClosesLinksWithoutReports) {
+    Initialize();
+    ConnectAndSubscribe(kWatch);
+    Call("androidBluetoothDeInitialize");
+    EXPECT_EQ(Run(0.1f), std::vector<std::string>{"DeInitialized"});
+    EXPECT_FALSE(watch->IsConnected());
+    Call("androidBluetoothConnectToPeripheral", {kWatch});
+    EXPECT_TRUE(Run(0.5f).empty());
+    EXPECT_EQ(radio->StateOf(kWatch), LinkState::Idle);
+}
+
+TEST_F(AndroidBlePluginTest, TurningBluetoothOffDropsEveryLink) {
+    Initialize();
+    ConnectAndSubscribe(kWatch);
+    Call("androidBluetoothEnable", {false});
+    EXPECT_EQ(Run(0.1f), std::vector<std::string>{"DisconnectedPeripheral~" + kWatch});
+    Call("androidBluetoothConnectToPeripheral", {kWatch});
+    EXPECT_TRUE(Run(0.5f).empty());
+}
+
+TEST_F(AndroidBlePluginTest, RetrievesConnectedPeripheralsThatServeTheServices) {
+    Initialize();
+    Call("androidBluetoothRetrieveListOfPeripheralsWithServices", {kService});
+    EXPECT_TRUE(Run(0.1f).empty());
+    ConnectAndSubscribe(kWatch);
+    Call("androidBluetoothRetrieveListOfPeripheralsWithServices", {"180d|" + kService});
+    Call("androidBluetoothRetrieveListOfPeripheralsWithServices", {std::string("180d")});
+    const auto texts = Run(0.05f);
+    EXPECT_EQ(Count(texts, "RetrievedConnectedPeripheral"), 1);
+    EXPECT_EQ(Count(texts, "RetrievedConnectedPeripheral~" + kWatch + "~Kavu Watch"), 1);
+}
+
+TEST_F(AndroidBlePluginTest, KeepsTheSdkLogLines) {
+    std::vector<std::string> seen;
+    plugin->SetLogSink([&](const std::string& line) { seen.push_back(line); });
+    Call("androidBluetoothLog", {std::string("[Watch] Disconnect")});
+    Call("androidBluetoothLog", {std::string("[GattScanner] {0} braces stay")});
+    const std::vector<std::string> lines = {"[Watch] Disconnect", "[GattScanner] {0} braces stay"};
+    EXPECT_EQ(plugin->LogLines(), lines);
+    EXPECT_EQ(seen, lines);
+    EXPECT_TRUE(Run(0.1f).empty()) << "log lines are not sent back";
+}
+
+TEST_F(AndroidBlePluginTest, CallsAreCheckedAsTheVirtualMachineChecksThem) {
+    const struct {
+        std::string method;
+        std::vector<JavaValue> arguments;
+    } wrong[] = {
+        {"androidBluetoothFly", {}},
+        {"androidBluetoothInitialize", {true}},
+        {"androidBluetoothInitialize", {1, false}},
+        {"androidBluetoothConnectToPeripheral", {true}},
+        {"androidWriteCharacteristic", {kWatch, kService, kInput, std::string("bytes"), 5, false}},
+    };
+    for (const auto& c : wrong) EXPECT_THROW(Call(c.method, c.arguments), std::invalid_argument) << c.method;
+    auto javaClass = JavaBridge::FindClass(kClassName);
+    EXPECT_THROW(javaClass->CallStatic("getInstance", std::vector<JavaValue>{1}), std::invalid_argument);
+    EXPECT_THROW(javaClass->CallStatic("newInstance", {}), std::invalid_argument);
+    EXPECT_EQ(Instance(), java) << "one singleton";
+
+    // A thread must be attached to the virtual machine before it calls.
+    bool refused = false, accepted = false;
+    std::thread([&] {
+        try {
+            Call("androidBluetoothStopScan");
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+        JavaBridge::AttachCurrentThread();
+        Call("androidBluetoothStopScan");
+        accepted = true;
+    }).join();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(accepted);
+}
+
+TEST_F(AndroidBlePluginTest, TheClassIsGoneOnceTheRegistrationEnds) {
+    {
+        AndroidPluginRegistration other("com.example.Other", plugin);
+        EXPECT_NE(JavaBridge::FindClass("com.example.Other"), nullptr);
+    }
+    EXPECT_EQ(JavaBridge::FindClass("com.example.Other"), nullptr);
+}

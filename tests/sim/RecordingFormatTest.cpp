@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "sim/Millis.h"
+#include "sim/SessionLog.h"
+#include "sim/UpdateRecording.h"
+
+using namespace Kavu::Sim;
+
+TEST(MillisTest, WritesAFractionOnlyWhenThereIsOne) {
+    const struct {
+        Clock::Micros time;
+        const char* text;
+    } cases[] = {{0, "0"}, {20'000, "20"}, {16'667, "16.667"}, {1'500, "1.5"}, {1'050, "1.05"}, {7, "0.007"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Millis::Format(c.time), c.text);
+        EXPECT_EQ(Millis::Parse(c.text), c.time) << c.text;
+    }
+    for (const char* bad : {"", "x", "1e3", "12ms", "1.5.2"})
+        EXPECT_FALSE(Millis::Parse(bad).has_value()) << bad;
+}
+
+TEST(UpdateRecordingTest, TextRoundTrip) {
+    Update tap;
+    tap.add_gestures()->set_type(Gesture::TAP);
+    UpdateRecording recording;
+    recording.Add(0, tap)
+        .Add(16'667, std::vector<std::uint8_t>{})
+        .Add(40'000, std::vector<std::uint8_t>{0xff});
+    const std::string text = recording.Text();
+    EXPECT_EQ(text, "0 EgIIAQ==\n16.667\n40 /w==\n");
+    const UpdateRecording parsed = UpdateRecording::Parse("# header\n" + text);
+    ASSERT_EQ(parsed.Entries().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(parsed.Entries()[i].at, recording.Entries()[i].at);
+        EXPECT_EQ(parsed.Entries()[i].bytes, recording.Entries()[i].bytes);
+    }
+}
+
+TEST(UpdateRecordingTest, RejectsBadLinesAndTimeGoingBack) {
+    for (const char* text : {"x EgIIAQ==", "0 EgIIAQ", "0 EgIIAQ== extra", "20 AA==\n10 AA=="})
+        EXPECT_THROW(UpdateRecording::Parse(text), std::invalid_argument) << text;
+}
+
+TEST(SessionLogTest, FileRoundTripKeepsMessagesWithTildesAndBlanks) {
+    const std::vector<SessionEntry> entries = {
+        {0, "Initialized"}, {140, "DiscoveredPeripheral~AA~~-58~"}, {140, "Log~two  spaces "}};
+    const auto file = std::filesystem::path(::testing::TempDir()) / "session.txt";
+    SessionLog::Save(file, entries);
+    EXPECT_EQ(SessionLog::Load(file), entries);
+    EXPECT_EQ(SessionLog::Parse("# comment\n\n5 A\r\n"), (std::vector<SessionEntry>{{5, "A"}}));
+    for (const char* text : {"A", "5A", "-1 A", "5 A\n4 B", "1.5 A"})
+        EXPECT_THROW(SessionLog::Parse(text), std::invalid_argument) << text;
+}

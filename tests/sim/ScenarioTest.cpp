@@ -1,0 +1,110 @@
+#include "sim/Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include "watch_output.pb.h"
+
+using namespace Kavu::Sim;
+using Kind = ScenarioEvent::Kind;
+
+TEST(ScenarioTest, ParsesEveryCommand) {
+    const Scenario scenario = Scenario::Parse(R"(# a demo
+1.5 tap
+2.0 clench   # with a comment
+2.2 touch 225 230
+2.25 touchmove 200.5 210
+2.4 touch 10 20 1
+3.0 rotary -2
+3.5 button 7
+4.0 turn 90 1.5
+4.5 TURN -45
+5 signal connect_approved
+5.5 signal 7
+6.0 disconnect
+7.0 hangup
+7.5 linkloss
+)");
+    struct Expected {
+        Clock::Micros at;
+        Kind kind;
+        float x = 0, y = 0;
+        int value = 0;
+        float degrees = 0;
+        Clock::Micros duration = 0;
+    };
+    const std::vector<Expected> expected = {
+        {1'500'000, Kind::Tap},
+        {2'000'000, Kind::Clench},
+        {2'200'000, Kind::TouchBegin, 225, 230},
+        {2'250'000, Kind::TouchMove, 200.5f, 210},
+        // The first touch's end comes 0.1 s after its begin, between the events that follow.
+        {2'300'000, Kind::TouchEnd, 225, 230},
+        {2'400'000, Kind::TouchBegin, 10, 20},
+        {3'000'000, Kind::Rotary, 0, 0, -2},
+        {3'400'000, Kind::TouchEnd, 10, 20},
+        {3'500'000, Kind::Button, 0, 0, 7},
+        {4'000'000, Kind::Turn, 0, 0, 0, 90, 1'500'000},
+        {4'500'000, Kind::Turn, 0, 0, 0, -45, 500'000},
+        {5'000'000, Kind::Signal, 0, 0, Update::CONNECT_APPROVED},
+        {5'500'000, Kind::Signal, 0, 0, 7},
+        {6'000'000, Kind::Signal, 0, 0, Update::DISCONNECT},
+        {7'000'000, Kind::HangUp},
+        {7'500'000, Kind::LinkLoss},
+    };
+    const auto& events = scenario.Events();
+    ASSERT_EQ(events.size(), expected.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].at, expected[i].at);
+        EXPECT_EQ(events[i].kind, expected[i].kind);
+        EXPECT_FLOAT_EQ(events[i].x, expected[i].x);
+        EXPECT_FLOAT_EQ(events[i].y, expected[i].y);
+        EXPECT_EQ(events[i].value, expected[i].value);
+        EXPECT_FLOAT_EQ(events[i].degrees, expected[i].degrees);
+        EXPECT_EQ(events[i].duration, expected[i].duration);
+    }
+}
+
+TEST(ScenarioTest, NamesTheLineOfAnError) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"1 tap\nx tap", "scenario line 2: not a time in seconds: x"},
+        {"-1 tap", "scenario line 1: not a time in seconds: -1"},
+        {"1", "scenario line 1: missing command"},
+        {"\n\n1 jump", "scenario line 3: unknown command: jump"},
+        {"1 tap now", "scenario line 1: wrong number of arguments"},
+        {"1 touch 3", "scenario line 1: wrong number of arguments"},
+        {"1 touch a 3", "scenario line 1: not a number: a"},
+        {"1 rotary 1.5", "scenario line 1: not a whole number: 1.5"},
+        {"1 signal maybe", "scenario line 1: unknown signal: maybe"},
+        {"1 turn 90 -1", "scenario line 1: negative duration"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Scenario::Parse(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(ScenarioTest, EventsAddedLaterKeepTimeOrder) {
+    Scenario scenario;
+    scenario.Add({.at = 200, .kind = Kind::Tap})
+        .Add({.at = 100, .kind = Kind::Clench})
+        .Add({.at = 200, .kind = Kind::Button});
+    const auto& events = scenario.Events();
+    EXPECT_EQ(events[0].kind, Kind::Clench);
+    EXPECT_EQ(events[1].kind, Kind::Tap);
+    EXPECT_EQ(events[2].kind, Kind::Button);
+}
+
+TEST(ScenarioTest, TheShippedDemoScenarioLoads) {
+    const Scenario demo = Scenario::Load(std::string(KAVU_SCENARIO_DIR) + "/demo.txt");
+    ASSERT_FALSE(demo.Events().empty());
+    EXPECT_EQ(demo.Events().back().kind, Kind::LinkLoss);
+    EXPECT_THROW(Scenario::Load(std::string(KAVU_SCENARIO_DIR) + "/missing.txt"), std::runtime_error);
+}
