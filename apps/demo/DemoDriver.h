@@ -1,0 +1,26 @@
+#pragma once
+
+#include "examples/watchvis/HapticsScene.h"
+#include "examples/watchvis/WristScene.h"
+#include "sdk/components/WatchManager.h"
+
+// Plays the person in front of the headset: sweeps the gaze over the haptics panel, brings the tracked
+// hand to the calibration spot and sways it, and connects again a few seconds after the watch dropped.
+class DemoDriver {
+public:
+    DemoDriver(WatchManager& manager, const Kavu::Examples::HapticsScene& haptics,
+               const Kavu::Examples::WristScene& wrist);
+
+    // Before every frame.
+    void Drive(int disconnectsSoFar);
+
+private:
+    static constexpr float kReconnectDelaySeconds = 3.0f;
+    static constexpr float kHandArrivesSeconds = 4.0f;
+
+    WatchManager& _manager;
+    Kavu::Examples::HapticsScene _haptics;
+    Kavu::Examples::WristScene _wrist;
+    int _handledDisconnects = 0;
+    float _reconnectAt = -1.0f;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "sim/AndroidBlePlugin.h"
+#include "sim/AndroidPluginRegistration.h"
+#include "sim/DecoyDevice.h"
+#include "sim/Radio.h"
+#include "sim/Scenario.h"
+#include "sim/SessionRecorder.h"
+#include "sim/SimulatedWatch.h"
+
+// The simulated side of the demo: a radio with the watch and two decoys (one that serves no protocol,
+// one that never answers a connection), and the Android BLE plugin registered where the SDK's Android
+// backend looks for it.
+class DemoWorld {
+public:
+    DemoWorld(Clock& clock, const Kavu::Sim::Scenario& scenario, bool record);
+
+    Kavu::Sim::SimulatedWatch& Watch() const { return *_watch; }
+    Kavu::Sim::AndroidBlePlugin& Plugin() const { return *_plugin; }
+    // Null unless recording was asked for.
+    Kavu::Sim::SessionRecorder* Recorder() const { return _recorder.get(); }
+
+    // The tour the demo plays when no scenario file is given: every kind of input, then a DISCONNECT
+    // signal and a link loss, each followed by a reconnection.
+    static Kavu::Sim::Scenario BuiltInScenario();
+
+private:
+    std::shared_ptr<Kavu::Sim::Radio> _radio;
+    std::shared_ptr<Kavu::Sim::SimulatedWatch> _watch;
+    std::shared_ptr<Kavu::Sim::AndroidBlePlugin> _plugin;
+    std::shared_ptr<Kavu::Sim::SessionRecorder> _recorder;
+    std::unique_ptr<Kavu::Sim::AndroidPluginRegistration> _registration;
+};
