@@ -46,7 +46,6 @@ public:
             if (end == SV::npos) break;
             input.remove_prefix(end + 1);
         }
-        _engine.Step();
     }
 
 private:

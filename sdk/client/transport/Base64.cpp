@@ -30,23 +30,29 @@ std::optional<std::size_t> Base64::Decode(std::string_view text, std::span<std::
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
     const std::size_t size = MaxDecodedSize(text.size()) - padding;
     if (size > out.size()) return std::nullopt;
+    if (text.empty()) return 0;
 
+    // Every group but the last has four symbols; an invalid one sets the high bit of the OR.
     std::size_t written = 0;
-    for (std::size_t at = 0; at < text.size(); at += 4) {
-        const bool last = at + 4 == text.size();
-        const std::size_t symbols = last ? 4 - padding : 4;
-        std::uint32_t group = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-            std::uint8_t value = 0;
-            if (i < symbols) {
-                value = ValueOf(text[at + i]);
-                if (value == kInvalid) return std::nullopt;
-            }
-            group = group << 6 | value;
-        }
-        for (std::size_t i = 0; i + 1 < symbols; ++i)
-            out[written++] = static_cast<std::uint8_t>(group >> (16 - 8 * i));
+    const std::size_t last = text.size() - 4;
+    for (std::size_t at = 0; at < last; at += 4) {
+        const std::uint32_t a = ValueOf(text[at]), b = ValueOf(text[at + 1]), c = ValueOf(text[at + 2]),
+                            d = ValueOf(text[at + 3]);
+        if ((a | b | c | d) & 0x80) return std::nullopt;
+        const std::uint32_t group = a << 18 | b << 12 | c << 6 | d;
+        out[written++] = static_cast<std::uint8_t>(group >> 16);
+        out[written++] = static_cast<std::uint8_t>(group >> 8);
+        out[written++] = static_cast<std::uint8_t>(group);
     }
+    const std::size_t symbols = 4 - padding;
+    std::uint32_t group = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::uint32_t value = i < symbols ? ValueOf(text[last + i]) : 0;
+        if (value == kInvalid) return std::nullopt;
+        group = group << 6 | value;
+    }
+    for (std::size_t i = 0; i + 1 < symbols; ++i)
+        out[written++] = static_cast<std::uint8_t>(group >> (16 - 8 * i));
     return written;
 }
 
