@@ -46,7 +46,6 @@ public:
     bool IsEnabled() const;
     int ScanMode() const;
     int ConnectionPriority() const;
-    Radio& GetRadio() const { return *_radio; }
 
     void OnAdvertisement(const AdvertisementReport& report) override;
     void OnConnected(const std::string& address) override;

@@ -53,7 +53,6 @@ std::string StreamedCharacteristic(DecoyBehaviour behaviour) {
 
 DecoyDevice::DecoyDevice(Clock& clock, DecoyConfig config)
     : Peripheral(ProfileOf(config)),
-      _behaviour(config.behaviour),
       _stream(clock, config.notificationRate, StreamedCharacteristic(config.behaviour),
               std::make_shared<RepeatingSource>(PayloadOf(config.behaviour))) {}
 

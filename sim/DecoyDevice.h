@@ -13,7 +13,6 @@ class DecoyDevice : public Peripheral {
 public:
     DecoyDevice(Clock& clock, DecoyConfig config);
 
-    DecoyBehaviour Behaviour() const { return _behaviour; }
     bool IsConnected() const { return _stream.IsConnected(); }
     int NotificationsSent() const { return _stream.NotificationsSent(); }
 
@@ -26,7 +25,6 @@ protected:
     }
 
 private:
-    const DecoyBehaviour _behaviour;
     NotificationStream _stream;
 };
 

@@ -325,6 +325,17 @@ TEST_F(AndroidBlePluginTest, RetrievesConnectedPeripheralsThatServeTheServices) 
     EXPECT_EQ(Count(texts, "RetrievedConnectedPeripheral~" + kWatch + "~Kavu Watch"), 1);
 }
 
+TEST_F(AndroidBlePluginTest, KeepsTheScanAndConnectionSettings) {
+    EXPECT_TRUE(plugin->IsEnabled());
+    Call("androidBluetoothScanMode", {2});
+    Call("androidBluetoothConnectionPriority", {1});
+    Call("androidBluetoothEnable", {false});
+    EXPECT_EQ(plugin->ScanMode(), 2);
+    EXPECT_EQ(plugin->ConnectionPriority(), 1);
+    EXPECT_FALSE(plugin->IsEnabled());
+    EXPECT_TRUE(Run(0.1f).empty()) << "settings are not answered";
+}
+
 TEST_F(AndroidBlePluginTest, KeepsTheSdkLogLines) {
     std::vector<std::string> seen;
     plugin->SetLogSink([&](const std::string& line) { seen.push_back(line); });

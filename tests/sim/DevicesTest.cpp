@@ -68,9 +68,12 @@ TEST_F(DevicesTest, DecoysThatServeTheProtocolSendNoAcceptableUpdate) {
     } cases[] = {{DecoyBehaviour::NotUpdates, false}, {DecoyBehaviour::Declines, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.behaviour));
+        receiver.deliveries.clear();
         auto decoy = AddDecoy(c.behaviour);
         ConnectAndSubscribe(kDecoy);
         const auto payloads = Payloads(Run(1.0f));
+        EXPECT_TRUE(decoy->IsConnected());
+        EXPECT_EQ(decoy->NotificationsSent(), static_cast<int>(Payloads(receiver.Texts()).size()));
         // Ten a second.
         EXPECT_GE(payloads.size(), 10u);
         EXPECT_LE(payloads.size(), 11u);

@@ -88,8 +88,10 @@ protected:
 
 TEST_F(RadioTest, EachStepTakesItsOwnLatency) {
     radio->StartScan({"FFF0"});
+    EXPECT_TRUE(radio->IsScanning());
     clock.Advance(52'000);
     radio->StopScan();
+    EXPECT_FALSE(radio->IsScanning());
     ASSERT_TRUE(radio->Connect(kAddress));
     clock.Advance(3'000);
     ASSERT_TRUE(radio->DiscoverServices(kAddress));
@@ -121,8 +123,10 @@ TEST_F(RadioTest, ValuesAreCutToTheMtuLessTheAttHeader) {
     const std::vector<std::uint8_t> large(200, 0x41);
     probe->link.Notify(kNotify, large);
     clock.Advance(19'000);
+    EXPECT_EQ(radio->MtuOf(kAddress), Radio::kDefaultMtu);
     radio->RequestMtu(kAddress, 512);
     clock.Advance(7'000);
+    EXPECT_EQ(radio->MtuOf(kAddress), 100);
     probe->link.Notify(kNotify, large);
     clock.Advance(19'000);
     const auto events = central->Take();

@@ -30,6 +30,9 @@ TEST(UpdateRecordingTest, TextRoundTrip) {
         .Add(40'000, std::vector<std::uint8_t>{0xff});
     const std::string text = recording.Text();
     EXPECT_EQ(text, "0 EgIIAQ==\n16.667\n40 /w==\n");
+    const auto file = std::filesystem::path(::testing::TempDir()) / "recording.txt";
+    recording.Save(file);
+    EXPECT_EQ(UpdateRecording::Load(file).Text(), text);
     const UpdateRecording parsed = UpdateRecording::Parse("# header\n" + text);
     ASSERT_EQ(parsed.Entries().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {

@@ -34,6 +34,9 @@ TEST_F(PluginFixture, ASessionRecordedToAFileReplaysTheSameMessagesAtTheirTimes)
 
     const std::vector<SessionEntry> recorded = SessionLog::Load(file);
     EXPECT_EQ(recorded, recorder->Entries()) << "written as it came";
+    const auto saved = std::filesystem::path(::testing::TempDir()) / "saved-session.txt";
+    recorder->Save(saved);
+    EXPECT_EQ(SessionLog::Load(saved), recorded);
     ASSERT_GT(recorded.size(), 30u);
     EXPECT_EQ(recorded.back().message, "DisconnectedPeripheral~" + address);
     EXPECT_EQ(receiver.Texts().size(), recorded.size());
@@ -43,6 +46,7 @@ TEST_F(PluginFixture, ASessionRecordedToAFileReplaysTheSameMessagesAtTheirTimes)
     const Clock::Micros start = clock.Now();
     player.Start();
     ASSERT_TRUE(engine.RunUntil([&] { return player.IsFinished(); }, 5.0f));
+    EXPECT_EQ(player.Posted(), recorded.size());
     Run(0.05f);
     ASSERT_EQ(receiver.deliveries.size(), recorded.size());
     for (std::size_t i = 0; i < recorded.size(); ++i) {
