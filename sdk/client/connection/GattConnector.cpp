@@ -167,8 +167,18 @@ void GattConnector::OnDeclined(const std::shared_ptr<GattConnection>& conn) {
             for (const auto& other : _connections) Logger().Verbose("Remains: {0}", other->Address());
         scanAgain = _connections.empty() && !_completed;
     }
-    // Outside the set lock: a scan that ends at once goes on into the queue lock.
-    if (scanAgain) Scan();
+    if (!scanAgain) return;
+    // Outside the set lock: both paths go on into the queue lock. A candidate that never connected has
+    // not moved the queue on; the candidates still waiting behind it get their turn before a new scan.
+    bool candidatesWaiting;
+    {
+        std::lock_guard queue(_queueMutex);
+        candidatesWaiting = !_futureConnections.empty();
+    }
+    if (candidatesWaiting)
+        ConnectNext();
+    else
+        Scan();
 }
 
 }  // namespace Kavu
