@@ -10,6 +10,10 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 add_compile_options(-Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 at -O2 and above reports std::string concatenation as overlapping copies (GCC bug 105329).
+    add_compile_options(-Wno-restrict)
+endif()
 
 if(KAVU_SANITIZE)
     list(JOIN KAVU_SANITIZE "," _kavu_sanitizers)

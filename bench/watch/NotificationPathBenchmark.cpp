@@ -1,0 +1,119 @@
+// One notification of the watch's stream, from the platform's text message to the watch manager's state
+// and events, against the floor of the same work done bare: Base64 decoding plus parsing the payload
+// into a reused message.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/transport/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/VirtualClock.h"
+#include "sdk/client/protocol/GattServices.h"
+#include "sdk/client/protocol/MessageCodec.h"
+#include "sdk/client/protocol/Proto.h"
+#include "sdk/client/transport/Base64.h"
+#include "sdk/client/transport/BluetoothDeviceScript.h"
+#include "sdk/client/transport/Gatt.h"
+#include "sdk/client/transport/android/AndroidGatt.h"
+#include "sdk/components/WatchManager.h"
+#include "sim/AndroidBlePlugin.h"
+#include "sim/AndroidPluginRegistration.h"
+#include "sim/Radio.h"
+#include "sim/SimulatedWatch.h"
+
+namespace {
+
+using namespace Kavu::Sim;
+
+// A typical notification: one sensor frame and one tap.
+std::string PayloadBase64() {
+    Kavu::Proto::Update update;
+    auto* frame = update.add_sensorframes();
+    auto set = [](Kavu::Proto::Vec3* v, float x, float y, float z) {
+        v->set_x(x);
+        v->set_y(y);
+        v->set_z(z);
+    };
+    set(frame->mutable_gyro(), 0.011f, -0.023f, 0.004f);
+    set(frame->mutable_acc(), 0.31f, 9.72f, -0.42f);
+    set(frame->mutable_grav(), 0.29f, 9.78f, -0.40f);
+    auto* quat = frame->mutable_quat();
+    quat->set_w(0.97f);
+    quat->set_x(0.12f);
+    quat->set_y(-0.2f);
+    quat->set_z(0.05f);
+    frame->set_deltatime(20);
+    update.add_gestures()->set_type(Kavu::Proto::Gesture::TAP);
+    return Base64::Encode(Kavu::Proto::Serialize(update));
+}
+
+// A headset connected to a simulated watch; the benchmark then hands the receiver notifications itself.
+class ConnectedHeadset {
+public:
+    ConnectedHeadset() {
+        _radio->Add(_watch);
+        _manager = &SceneObject::Create("Watch Manager").AddComponent<WatchManager>();
+        _manager->watchName = "Kavu Watch";
+        _manager->m_GestureEvent->Add([this](Kavu::Interaction::Gesture) { ++_gestures; });
+        if (!_engine.RunUntil([&] { return _manager->IsConnected(); }, 60.0f))
+            throw std::runtime_error("the simulated watch was never accepted");
+        Gatt::WithReceiver([this](BluetoothDeviceScript& receiver) { _receiver = &receiver; });
+        _message = "DidUpdateValueForCharacteristic~" + WatchConfig{}.address + "~" +
+                   Kavu::GattServices::ProtobufOutputUUID + "~" + PayloadBase64();
+    }
+
+    void Notify() { _receiver->OnBluetoothMessage(_message); }
+    const WatchManager& Manager() const { return *_manager; }
+    long Gestures() const { return _gestures; }
+
+private:
+    VirtualClock _clock;
+    std::shared_ptr<Radio> _radio = Radio::Create(_clock);
+    std::shared_ptr<SimulatedWatch> _watch = std::make_shared<SimulatedWatch>(_clock);
+    std::shared_ptr<AndroidBlePlugin> _plugin = AndroidBlePlugin::Create(_radio);
+    AndroidPluginRegistration _registration{std::string(AndroidGatt::kPluginClassName), _plugin};
+    Engine _engine{_clock};
+    WatchManager* _manager = nullptr;
+    BluetoothDeviceScript* _receiver = nullptr;
+    std::string _message;
+    long _gestures = 0;
+};
+
+template <class Body>
+void Measure(benchmark::State& state, Body&& body) {
+    body();  // warm up: reused buffers reach their steady size
+    const std::uint64_t before = AllocationCounter::Count();
+    for (auto _ : state) body();
+    state.counters["allocs_per_msg"] = benchmark::Counter(
+        static_cast<double>(AllocationCounter::Count() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_NotificationToWatchManager(benchmark::State& state) {
+    static ConnectedHeadset headset;  // connecting once is enough for every repetition
+    const int tapsBefore = headset.Manager().TapCount();
+    Measure(state, [&] { headset.Notify(); });
+    if (headset.Manager().TapCount() == tapsBefore || headset.Gestures() == 0)
+        state.SkipWithError("the notification never reached the watch manager");
+}
+
+void BM_FloorBase64AndParse(benchmark::State& state) {
+    const std::string payload = PayloadBase64();
+    std::vector<std::uint8_t> bytes;
+    Kavu::Proto::Update update;
+    Measure(state, [&] {
+        Base64::Decode(payload, bytes);
+        update.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+        benchmark::DoNotOptimize(update.sensorframes_size());
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_NotificationToWatchManager)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorBase64AndParse)->Repetitions(9)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();
