@@ -4,8 +4,11 @@
 #include <map>
 #include <mutex>
 
+#include "engine/android/JavaBridge.h"
 #include "engine/core/Application.h"
+#include "sdk/client/connection/JavaThreadAttacher.h"
 #include "sdk/client/transport/DummyGatt.h"
+#include "sdk/client/transport/android/AndroidGatt.h"
 
 namespace {
 
@@ -26,6 +29,11 @@ std::map<RuntimePlatform, GattImpl::Factory>& Factories() {
 std::unique_ptr<Gatt> MakeBackend() {
     const auto found = Factories().find(Application::Platform());
     if (found != Factories().end() && found->second) return found->second();
+    if (Application::Platform() == RuntimePlatform::Android) {
+        // The headset build's backend. Timer threads that call it attach to the Java virtual machine first.
+        Kavu::JavaThreadAttacher::SetAttach(&JavaBridge::AttachCurrentThread);
+        return std::make_unique<AndroidGatt>();
+    }
     return std::make_unique<DummyGatt>();
 }
 

@@ -9,8 +9,8 @@
 // Selects and owns the single backend. It is created on the first read of Instance(), from any thread,
 // and lives until the process ends.
 //
-// Which backend: the factory registered for Application::Platform() at that first read, or DummyGatt
-// when none is. Platform backends (AndroidGatt for RuntimePlatform::Android), tests and tools register
+// Which backend: the factory registered for Application::Platform() at that first read; without one,
+// AndroidGatt on the headset (RuntimePlatform::Android) and DummyGatt elsewhere. Tests and tools register
 // their factory with RegisterBackend before that first read.
 class GattImpl {
 public:

@@ -10,7 +10,8 @@ struct FakeGatt : DummyGatt {};
 
 }  // namespace
 
-TEST(GattImpl, WithoutARegisteredBackendTheDummyIsUsedAndKept) {
+TEST(GattImpl, WithoutARegisteredBackendOffTheHeadsetTheDummyIsUsedAndKept) {
+    Application::SetPlatform(RuntimePlatform::OSXEditor);
     Gatt& backend = GattImpl::Instance();
     EXPECT_NE(dynamic_cast<DummyGatt*>(&backend), nullptr);
     EXPECT_EQ(&GattImpl::Instance(), &backend);

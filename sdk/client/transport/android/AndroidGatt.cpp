@@ -20,15 +20,6 @@ std::shared_ptr<JavaObject> AndroidGatt::_android;
 
 namespace {
 
-// The headset build's backend. Timer threads that call it attach to the Java virtual machine first.
-const bool g_registered = [] {
-    GattImpl::RegisterBackend(RuntimePlatform::Android, [] {
-        Kavu::JavaThreadAttacher::SetAttach(&JavaBridge::AttachCurrentThread);
-        return std::make_unique<AndroidGatt>();
-    });
-    return true;
-}();
-
 std::shared_ptr<JavaObject> FindPlugin() {
     const std::shared_ptr<JavaClass> javaClass = JavaBridge::FindClass(AndroidGatt::kPluginClassName);
     if (!javaClass) return nullptr;
