@@ -2,6 +2,7 @@
 // and events, against the floor of the same work done bare: Base64 decoding plus parsing the payload
 // into a reused message.
 #include <benchmark/benchmark.h>
+#include <google/protobuf/arena.h>
 
 #include <memory>
 #include <stdexcept>
@@ -100,14 +101,19 @@ void BM_NotificationToWatchManager(benchmark::State& state) {
         state.SkipWithError("the notification never reached the watch manager");
 }
 
+// Parsed as the watch parses, into a message on a reused arena block: a reused heap message would
+// allocate its sub-messages again on every parse.
 void BM_FloorBase64AndParse(benchmark::State& state) {
     const std::string payload = PayloadBase64();
     std::vector<std::uint8_t> bytes;
-    Kavu::Proto::Update update;
+    std::vector<char> block(64 * 1024);
+    google::protobuf::Arena arena(block.data(), block.size());
     Measure(state, [&] {
         Base64::Decode(payload, bytes);
-        update.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
-        benchmark::DoNotOptimize(update.sensorframes_size());
+        arena.Reset();
+        auto* update = google::protobuf::Arena::CreateMessage<Kavu::Proto::Update>(&arena);
+        update->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+        benchmark::DoNotOptimize(update->sensorframes_size());
     });
 }
 
