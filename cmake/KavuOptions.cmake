@@ -15,6 +15,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     add_compile_options(-Wno-restrict)
 endif()
 
+if(KAVU_FUZZ)
+    # Coverage for the libraries too, so the fuzzers see into the code they exercise.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(KAVU_SANITIZE)
     list(JOIN KAVU_SANITIZE "," _kavu_sanitizers)
     add_compile_options(-fsanitize=${_kavu_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -59,6 +59,7 @@ GattConnection::ConnectionCallback GattConnector::Relay() {
 void GattConnector::StopAndDisconnect() {
     // Set first: a backend that reports the disconnections at once must not start a scan from OnDeclined.
     _hasTimedOut = true;
+    _stopped = true;
     std::lock_guard set(_connectionsMutex);
     // Taken out before disconnecting, as those reports may come back into the set.
     for (const auto& conn : std::exchange(_connections, {})) conn->Disconnect();
@@ -170,8 +171,10 @@ void GattConnector::OnDeclined(const std::shared_ptr<GattConnection>& conn) {
     if (!scanAgain) return;
     // Outside the set lock: both paths go on into the queue lock. A candidate that never connected has
     // not moved the queue on; the candidates still waiting behind it get their turn before a new scan.
-    bool candidatesWaiting;
-    {
+    // A stopped connector still holds the set lock further up (its disconnect reports may come at once)
+    // and wants no more candidates anyway.
+    bool candidatesWaiting = false;
+    if (!_stopped) {
         std::lock_guard queue(_queueMutex);
         candidatesWaiting = !_futureConnections.empty();
     }

@@ -68,6 +68,8 @@ private:
     const std::string _nameSubstring;
     std::atomic<double> _scanTimeout{3000};
     std::atomic<bool> _hasTimedOut{false};
+    // Set by StopAndDisconnect: no queued candidate is connected any more.
+    std::atomic<bool> _stopped{false};
     std::shared_ptr<OneShotTimer> _timer;
     const SubscriptionList _subs;
     GattConnection::Acceptor _acceptor = [](Bytes) { return true; };

@@ -38,7 +38,7 @@ public:
 
     static Gatt& BLE();
 
-    GattScanner() = default;
+    GattScanner() : GattScanner(std::vector<std::string>{}) {}
     // No services: the platform scans without a filter.
     explicit GattScanner(std::vector<std::string> advertisedServices);
 
