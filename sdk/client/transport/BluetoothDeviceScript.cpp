@@ -70,6 +70,27 @@ constexpr std::array<KindRow, 14> kKinds{{
     {deviceRequestMtu, Kind::MtuChanged, 3},
 }};
 
+// Whether a row may be tested before the rows above it without changing the winner: no earlier name is a
+// prefix of its name or has its name as a prefix, so no message can start with both.
+constexpr bool TestableFirst(std::size_t row) {
+    for (std::size_t above = 0; above < row; ++above)
+        if (kKinds[row].prefix.starts_with(kKinds[above].prefix) ||
+            kKinds[above].prefix.starts_with(kKinds[row].prefix))
+            return false;
+    return true;
+}
+
+// The watch's stream makes nearly every message a value; it is tested first.
+constexpr std::size_t kValueRow = 12;
+static_assert(kKinds[kValueRow].kind == Kind::DidUpdateValueForCharacteristic && TestableFirst(kValueRow));
+
+const KindRow* KindOf(std::string_view message) {
+    if (message.starts_with(kKinds[kValueRow].prefix)) return &kKinds[kValueRow];
+    const auto row =
+        std::ranges::find_if(kKinds, [&](const KindRow& r) { return message.starts_with(r.prefix); });
+    return row == kKinds.end() ? nullptr : &*row;
+}
+
 // Every "~" separates two fields; empty fields count.
 void Split(std::string_view message, std::vector<std::string_view>& fields) {
     fields.clear();
@@ -154,9 +175,8 @@ void BluetoothDeviceScript::OnBluetoothMessage(std::optional<std::string_view> m
 }
 
 void BluetoothDeviceScript::Dispatch(std::string_view message, const std::vector<std::string_view>& fields) {
-    const auto row =
-        std::ranges::find_if(kKinds, [&](const KindRow& r) { return message.starts_with(r.prefix); });
-    if (row == kKinds.end() || fields.size() < row->minimumFields) return;
+    const KindRow* row = KindOf(message);
+    if (!row || fields.size() < row->minimumFields) return;
     switch (row->kind) {
         case Kind::Initialized:
             Call(Take(InitializedAction));
