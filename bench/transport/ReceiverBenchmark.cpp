@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/transport/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/VirtualClock.h"
 #include "sdk/client/transport/Base64.h"

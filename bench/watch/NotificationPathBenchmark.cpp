@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/transport/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"

@@ -1,31 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "sdk/client/transport/BluetoothDeviceScript.h"
 #include "sdk/client/transport/Gatt.h"
 #include "tests/components/watchmanager/WatchManagerFixture.h"
-
-// Counts every allocation of this test process.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -68,11 +49,11 @@ TEST_F(NotificationAllocationTest, SteadyStateNotificationAllocatesNothing) {
     const std::string& characteristic = Kavu::GattServices::ProtobufOutputUUID;
     for (int i = 0; i < 3; ++i) (*callback)(peer.Address(), characteristic, notification);
 
-    const long before = allocations.load();
+    const std::uint64_t before = AllocationCounter::Count();
     for (int i = 0; i < 100; ++i) (*callback)(peer.Address(), characteristic, notification);
-    const long during = allocations.load() - before;
+    const std::uint64_t during = AllocationCounter::Count() - before;
 
-    EXPECT_EQ(during, 0);
+    EXPECT_EQ(during, 0u);
     EXPECT_EQ(manager->TapCount(), 103);
     EXPECT_EQ(manager->Acceleration(), Vector3(2, 3, -1));
 }
@@ -82,11 +63,11 @@ TEST_F(NotificationAllocationTest, SteadyStateMessageAllocatesNothing) {
     const std::string message = peer.Notification(BusyNotification());
     for (int i = 0; i < 3; ++i) ScriptedGatt::Send(message);
 
-    const long before = allocations.load();
+    const std::uint64_t before = AllocationCounter::Count();
     for (int i = 0; i < 100; ++i) ScriptedGatt::Send(message);
-    const long during = allocations.load() - before;
+    const std::uint64_t during = AllocationCounter::Count() - before;
 
-    EXPECT_EQ(during, 0);
+    EXPECT_EQ(during, 0u);
     EXPECT_EQ(manager->TapCount(), 103);
 }
 

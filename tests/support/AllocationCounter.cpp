@@ -1,4 +1,4 @@
-#include "bench/transport/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstddef>
