@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"
@@ -25,6 +24,7 @@
 #include "sim/AndroidPluginRegistration.h"
 #include "sim/Radio.h"
 #include "sim/SimulatedWatch.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -101,9 +101,21 @@ void BM_NotificationToWatchManager(benchmark::State& state) {
         state.SkipWithError("the notification never reached the watch manager");
 }
 
-// Parsed as the watch parses, into a message on a reused arena block: a reused heap message would
-// allocate its sub-messages again on every parse.
+// The floor: decoding, then parsing into one reused message. On the heap, protobuf frees and allocates
+// the frame's sub-messages again on every parse, which the allocation count shows.
 void BM_FloorBase64AndParse(benchmark::State& state) {
+    const std::string payload = PayloadBase64();
+    std::vector<std::uint8_t> bytes;
+    Kavu::Proto::Update update;
+    Measure(state, [&] {
+        Base64::Decode(payload, bytes);
+        update.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+        benchmark::DoNotOptimize(update.sensorframes_size());
+    });
+}
+
+// The same floor parsed as the watch parses, on a reused arena block: no allocation.
+void BM_FloorBase64AndParseOnArena(benchmark::State& state) {
     const std::string payload = PayloadBase64();
     std::vector<std::uint8_t> bytes;
     std::vector<char> block(64 * 1024);
@@ -121,5 +133,6 @@ void BM_FloorBase64AndParse(benchmark::State& state) {
 
 BENCHMARK(BM_NotificationToWatchManager)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorBase64AndParse)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorBase64AndParseOnArena)->Repetitions(9)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -97,7 +97,7 @@ void Watch::Send(const Proto::InputUpdate& update) {
 }
 
 const Proto::Update& Watch::Parse(Bytes data) {
-    _arena.Reset();
+    if (_arena.SpaceUsed() > kArenaResetThreshold) _arena.Reset();
     auto* update = google::protobuf::Arena::CreateMessage<Proto::Update>(&_arena);
     if (data.size() > static_cast<std::size_t>(INT_MAX) ||
         !update->ParseFromArray(data.data(), static_cast<int>(data.size()))) {

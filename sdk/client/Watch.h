@@ -63,6 +63,10 @@ public:
 private:
     // Room for the parsed form of any notification that fits one GATT value, so parsing stays off the heap.
     static constexpr std::size_t kArenaBlockSize = 64 * 1024;
+    // Emptying the arena costs a good part of a parse, and the first allocation after it takes the
+    // arena's slow path; so it is emptied only once this much is used, which leaves the rest of the
+    // block for the largest notification.
+    static constexpr std::size_t kArenaResetThreshold = 4 * 1024;
 
     static KavuLogger& Logger();
 

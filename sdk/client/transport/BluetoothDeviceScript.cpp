@@ -136,15 +136,22 @@ SharedCallback<Args...> Take(const SharedCallback<Args...>& field) {
     return field;
 }
 
-// The callback stored under address and characteristic, or null.
+// The callback stored under address and characteristic, or null. The caller holds the receiver lock.
 template <class Map>
-typename Map::mapped_type::mapped_type Take(const Map& map, std::string_view address,
+typename Map::mapped_type::mapped_type Find(const Map& map, std::string_view address,
                                             std::string_view characteristic) {
-    std::lock_guard lock(Gatt::ReceiverMutex());
     const auto device = map.find(address);
     if (device == map.end()) return nullptr;
     const auto entry = device->second.find(characteristic);
     return entry == device->second.end() ? nullptr : entry->second;
+}
+
+// The same, taking the receiver lock.
+template <class Map>
+typename Map::mapped_type::mapped_type Take(const Map& map, std::string_view address,
+                                            std::string_view characteristic) {
+    std::lock_guard lock(Gatt::ReceiverMutex());
+    return Find(map, address, characteristic);
 }
 
 }  // namespace
@@ -277,10 +284,19 @@ void BluetoothDeviceScript::OnBluetoothData(std::string_view deviceAddress, std:
         std::ranges::transform(key, key.begin(), [](char c) {
             return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         });
-        Call(Take(DidUpdateCharacteristicValueAction, deviceAddress, key), std::string_view(key),
-             Bytes(bytes));
-        Call(Take(DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, key), deviceAddress,
-             std::string_view(key), Bytes(bytes));
+        // Both looked up under one lock; the second again after the first ran, which may have changed it.
+        SharedCallback<std::string_view, Bytes> plain;
+        SharedCallback<std::string_view, std::string_view, Bytes> withAddress;
+        {
+            std::lock_guard lock(Gatt::ReceiverMutex());
+            plain = Find(DidUpdateCharacteristicValueAction, deviceAddress, key);
+            withAddress = Find(DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, key);
+        }
+        if (plain) {
+            Call(plain, std::string_view(key), Bytes(bytes));
+            withAddress = Take(DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, key);
+        }
+        Call(withAddress, deviceAddress, std::string_view(key), Bytes(bytes));
     }
     _bytes = std::move(bytes);
     _key = std::move(key);

@@ -197,6 +197,21 @@ TEST_F(ReceiverFixture, AMessageDeliveredFromInsideACallbackKeepsTheOuterOnesVal
                                     "ValueWithAddress(X,f9d60371-abcd,[00 01])"}));
 }
 
+TEST_F(ReceiverFixture, TheAddressedValueCallbackIsLookedUpAfterThePlainOneRan) {
+    Gatt::WithReceiver([this](BluetoothDeviceScript& r) {
+        r.DidUpdateCharacteristicValueAction["X"][std::string(kValueKey)] =
+            Share<SV, Bytes>([this](SV, Bytes) {
+                Record("Plain");
+                Gatt::WithReceiver([this](BluetoothDeviceScript& inner) {
+                    inner.DidUpdateCharacteristicValueWithDeviceAddressAction["X"][std::string(kValueKey)] =
+                        Share<SV, SV, Bytes>([this](SV, SV, Bytes) { Record("Replacement"); });
+                });
+            });
+    });
+    Send("DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AAE=");
+    EXPECT_EQ(TakeJournal(), (Lines{"Plain", "Replacement"}));
+}
+
 TEST_F(ReceiverFixture, QueuedMessagesAreDispatchedInOrderUntilOneDestroysTheReceiver) {
     {
         std::lock_guard lock(Receiver()->QueueMutex());
