@@ -114,7 +114,8 @@ void BM_FloorBase64AndParse(benchmark::State& state) {
     });
 }
 
-// The same floor parsed as the watch parses, on a reused arena block: no allocation.
+// The same floor parsed as the watch parses, on a reused arena block emptied once 4 KiB are used: no
+// allocation.
 void BM_FloorBase64AndParseOnArena(benchmark::State& state) {
     const std::string payload = PayloadBase64();
     std::vector<std::uint8_t> bytes;
@@ -122,7 +123,7 @@ void BM_FloorBase64AndParseOnArena(benchmark::State& state) {
     google::protobuf::Arena arena(block.data(), block.size());
     Measure(state, [&] {
         Base64::Decode(payload, bytes);
-        arena.Reset();
+        if (arena.SpaceUsed() > 4096) arena.Reset();
         auto* update = google::protobuf::Arena::CreateMessage<Kavu::Proto::Update>(&arena);
         update->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
         benchmark::DoNotOptimize(update->sensorframes_size());
