@@ -23,7 +23,8 @@ std::vector<SV> Fields(SV message) {
 }
 
 // (address, characteristic) pairs of the messages that carry both.
-std::set<std::pair<std::string, std::string>> Characteristics(const SessionFile& session) {
+std::set<std::pair<std::string, std::string>> Characteristics(
+    const std::vector<Kavu::Sim::SessionEntry>& session) {
     struct Kind {
         SV prefix;
         std::size_t characteristicField;
@@ -33,7 +34,7 @@ std::set<std::pair<std::string, std::string>> Characteristics(const SessionFile&
                           {"DidUpdateValueForCharacteristic", 2},
                           {"DiscoveredCharacteristic", 3}};
     std::set<std::pair<std::string, std::string>> found;
-    for (const SessionFile::Entry& entry : session.Entries()) {
+    for (const Kavu::Sim::SessionEntry& entry : session) {
         const std::vector<SV> fields = Fields(entry.message);
         for (const Kind& kind : kinds)
             if (entry.message.starts_with(kind.prefix) && fields.size() > kind.characteristicField)
@@ -60,7 +61,8 @@ Gatt::ErrorAction CallbackPrinter::ErrorAction() {
     return [this](SV error) { Print("ErrorAction", Quoted(error)); };
 }
 
-void CallbackPrinter::RegisterWith(BluetoothDeviceScript& r, const SessionFile& session) {
+void CallbackPrinter::RegisterWith(BluetoothDeviceScript& r,
+                                   const std::vector<Kavu::Sim::SessionEntry>& session) {
     r.DeinitializedAction = Share<>([this] { Print("DeinitializedAction", ""); });
     r.DiscoveredPeripheralAction = Share<SV, SV>([this](SV address, SV name) {
         Print("DiscoveredPeripheralAction", Quoted(address) + ", " + Quoted(name));

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "apps/replay/SessionFile.h"
+#include <vector>
+
 #include "sdk/client/transport/Gatt.h"
+#include "sim/SessionEntry.h"
 
 // Stands where a backend's callers would: a printing callback in every field of the receiver, and value
 // and notification-state callbacks for every address and characteristic that the session mentions (keyed
@@ -16,7 +18,7 @@ public:
 
     Gatt::Action InitializedAction();
     Gatt::ErrorAction ErrorAction();
-    void RegisterWith(BluetoothDeviceScript& receiver, const SessionFile& session);
+    void RegisterWith(BluetoothDeviceScript& receiver, const std::vector<Kavu::Sim::SessionEntry>& session);
 
     int Calls() const { return _calls; }
 

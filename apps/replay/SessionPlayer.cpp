@@ -7,12 +7,12 @@
 
 SessionPlayer::SessionPlayer(Clock& clock, std::ostream& out) : _out(out), _engine(clock), _printer(out) {}
 
-int SessionPlayer::Play(const SessionFile& session) {
+int SessionPlayer::Play(const std::vector<Kavu::Sim::SessionEntry>& session) {
     Gatt::InitSceneObject(_printer.InitializedAction(), _printer.ErrorAction());
     Gatt::WithReceiver([&](BluetoothDeviceScript& receiver) { _printer.RegisterWith(receiver, session); });
 
     int sent = 0;
-    for (const SessionFile::Entry& entry : session.Entries()) {
+    for (const Kavu::Sim::SessionEntry& entry : session) {
         while (_engine.GetClock().Now() < entry.milliseconds * 1000) _engine.Step();
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "[%7lld ms] ", static_cast<long long>(entry.milliseconds));

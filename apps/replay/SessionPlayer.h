@@ -2,10 +2,12 @@
 
 #include <ostream>
 
+#include <vector>
 #include "apps/replay/CallbackPrinter.h"
-#include "apps/replay/SessionFile.h"
+
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "sim/SessionEntry.h"
 
 // Plays a session through the receiver on an engine: frames run until each message's time stamp, then
 // the message is sent to "BluetoothLEReceiver" by name, as the platform side sends it.
@@ -14,7 +16,7 @@ public:
     SessionPlayer(Clock& clock, std::ostream& out);
 
     // Returns the number of messages sent.
-    int Play(const SessionFile& session);
+    int Play(const std::vector<Kavu::Sim::SessionEntry>& session);
     int CallbackCalls() const { return _printer.Calls(); }
 
 private:

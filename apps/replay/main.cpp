@@ -8,13 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "apps/replay/SessionFile.h"
 #include "apps/replay/SessionPlayer.h"
 #include "engine/core/EngineLog.h"
 #include "engine/core/RealClock.h"
 #include "engine/core/VirtualClock.h"
 #include "sdk/client/KavuLogger.h"
+#include "sim/SessionLog.h"
 
 namespace {
 
@@ -82,10 +83,11 @@ int main(int argc, char** argv) {
         std::cerr << "kavu_replay: session file '" << options.path << "' does not exist or is not a file\n";
         return 1;
     }
-    std::string error;
-    const std::optional<SessionFile> session = SessionFile::Load(options.path, error);
-    if (!session) {
-        std::cerr << "kavu_replay: " << error << "\n";
+    std::vector<Kavu::Sim::SessionEntry> session;
+    try {
+        session = Kavu::Sim::SessionLog::Load(options.path);
+    } catch (const std::exception& e) {
+        std::cerr << "kavu_replay: " << options.path << ": " << e.what() << "\n";
         return 1;
     }
 
@@ -98,10 +100,10 @@ int main(int argc, char** argv) {
 
     const std::unique_ptr<Clock> clock =
         options.realTime ? std::unique_ptr<Clock>(new RealClock) : std::unique_ptr<Clock>(new VirtualClock);
-    std::cout << "Replaying " << session->Entries().size() << " messages from " << options.path << " ("
+    std::cout << "Replaying " << session.size() << " messages from " << options.path << " ("
               << (options.realTime ? "real" : "virtual") << " time)\n";
     SessionPlayer player(*clock, std::cout);
-    const int sent = player.Play(*session);
+    const int sent = player.Play(session);
     const double seconds = static_cast<double>(clock->Now()) / 1e6;
     std::cout << "Replayed " << sent << " messages over " << std::fixed << std::setprecision(3) << seconds
               << " s; " << player.CallbackCalls() << " callback calls\n";

@@ -12,19 +12,6 @@ namespace {
 std::atomic<Engine*> g_current{nullptr};
 }  // namespace
 
-// Destructions requested while a message or a frame is handled wait until it ends.
-class Engine::HandlingScope {
-public:
-    explicit HandlingScope(Engine& engine) : _engine(engine) { ++_engine._handlingDepth; }
-    ~HandlingScope() {
-        --_engine._handlingDepth;
-        _engine.FlushDestroyed();
-    }
-
-private:
-    Engine& _engine;
-};
-
 Engine::Engine(Clock& clock) : _clock(clock) {
     Time::SetClock(&clock);
     Time::Reset(clock.Now());
@@ -131,7 +118,6 @@ void Engine::SendMessage(std::string_view objectName, std::string_view method,
         EngineLog::Warning("SendMessage: object " + std::string(objectName) + " not found");
         return;
     }
-    HandlingScope message(*this);
     if (!target->SendMessage(method, argument))
         EngineLog::Warning("SendMessage " + std::string(method) + " has no receiver!");
 }

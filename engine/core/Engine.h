@@ -70,7 +70,20 @@ private:
     void FlushDestroyed();
     void DestroyAll();
 
-    class HandlingScope;
+    // Destructions requested while a message or a frame is handled wait until it ends.
+    class HandlingScope {
+    public:
+        explicit HandlingScope(Engine& engine) : _engine(engine) { ++_engine._handlingDepth; }
+        ~HandlingScope() {
+            --_engine._handlingDepth;
+            _engine.FlushDestroyed();
+        }
+        HandlingScope(const HandlingScope&) = delete;
+        HandlingScope& operator=(const HandlingScope&) = delete;
+
+    private:
+        Engine& _engine;
+    };
 
     Clock& _clock;
     Clock::Micros _frameInterval = kDefaultFrameInterval;

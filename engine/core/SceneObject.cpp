@@ -47,6 +47,7 @@ std::vector<SceneObject*> SceneObject::SelfAndDescendants() const {
 }
 
 bool SceneObject::SendMessage(std::string_view method, std::optional<std::string_view> argument) {
+    Engine::HandlingScope message(_engine);
     bool handled = false;
     for (std::size_t i = 0; i < _components.size(); ++i) handled |= _components[i]->Deliver(method, argument);
     return handled;

@@ -55,7 +55,8 @@ public:
     // This object, then its descendants depth first.
     std::vector<SceneObject*> SelfAndDescendants() const;
 
-    // Calls the method on every component that has it, now, on this thread.
+    // Calls the method on every component that has it, now, on this thread; destructions it requests are
+    // carried out once it returns.
     bool SendMessage(std::string_view method, std::optional<std::string_view> argument = std::nullopt);
 
 private:

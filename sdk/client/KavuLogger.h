@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <charconv>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -85,9 +87,11 @@ private:
     static std::string Text(const char* text) { return text; }
     static std::string Text(LogLevel level) { return ToString(level); }
     static std::string Text(bool value) { return value ? "True" : "False"; }
+    // Numbers as the shortest text that reads back the same: 3000, 2500.5.
     template <class T, std::enable_if_t<std::is_arithmetic_v<T>, int> = 0>
     static std::string Text(T value) {
-        return std::to_string(value);
+        char text[32];
+        return std::string(text, std::to_chars(std::begin(text), std::end(text), value).ptr);
     }
 
     const EngineObject* _context;

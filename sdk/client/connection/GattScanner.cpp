@@ -1,7 +1,6 @@
 #include "sdk/client/connection/GattScanner.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <utility>
 
@@ -76,13 +75,6 @@ std::string_view AfterLastDash(std::string_view address) {
     return dash == std::string_view::npos ? address : address.substr(dash + 1);
 }
 
-// Milliseconds as the shortest text that reads back the same (3000, 2500.5).
-std::string Millis(double millis) {
-    char text[32];
-    const auto end = std::to_chars(std::begin(text), std::end(text), millis).ptr;
-    return std::string(text, end);
-}
-
 }  // namespace
 
 bool GattScanner::ScanResult::operator==(const ScanResult& other) const {
@@ -103,8 +95,7 @@ GattScanner::GattScanner(std::vector<std::string> advertisedServices)
 
 void GattScanner::Scan(std::function<void()> onFinish, std::string_view nameSubstring, double timeout,
                        int maxDevices) {
-    Logger().Trace("Scan for device {0}. Timeout: {1}, maxDevices {2}", nameSubstring, Millis(timeout),
-                   maxDevices);
+    Logger().Trace("Scan for device {0}. Timeout: {1}, maxDevices {2}", nameSubstring, timeout, maxDevices);
     {
         std::lock_guard filter(_filterMutex);
         _maxDevices = maxDevices;
@@ -174,7 +165,7 @@ void GattScanner::StartScanning(std::function<void()> onFinish, double timeout) 
 }
 
 void GattScanner::StartScanTimeout(double timeout, std::function<void()> onTimeout) {
-    Logger().Trace("StartScanTimeout {0}", Millis(timeout));
+    Logger().Trace("StartScanTimeout {0}", timeout);
     if (!(timeout > 0)) return;
     auto timer = std::make_shared<OneShotTimer>(timeout);
     timer->SetHandler(

@@ -59,6 +59,15 @@ TEST_F(EngineFixture, DestructionDuringMessageHappensAfterIt) {
     EXPECT_TRUE(log.Contains("SendMessage: object r not found"));
 }
 
+TEST_F(EngineFixture, DestructionDuringAMessageSentToTheObjectHappensAfterIt) {
+    SceneObject& object = SceneObject::Create("r");
+    object.AddComponent<SelfDestroying>(journal);
+    Ref<SceneObject> ref(object);
+    object.SendMessage("Go", "direct");
+    EXPECT_EQ(journal, (std::vector<std::string>{"alive, not found", "direct"}));
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(EngineFixture, FailingMessageIsLoggedAndNextIsDelivered) {
     SceneObject& object = SceneObject::Create("r");
     object.AddComponent<SelfDestroying>(journal);
