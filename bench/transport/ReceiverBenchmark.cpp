@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/AllocationCounter.h"
+#include "bench/MeasureWithAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/VirtualClock.h"
 #include "sdk/client/transport/Base64.h"
@@ -52,26 +52,17 @@ private:
     std::uint64_t _received = 0;
 };
 
-// Allocations per iteration of the timed loop, beside the time.
-template <class Body>
-void Measure(benchmark::State& state, Body&& body) {
-    body();  // warm up: buffers reach their steady size
-    const std::uint64_t before = AllocationCounter::Count();
-    for (auto _ : state) body();
-    state.counters["allocs_per_msg"] = benchmark::Counter(
-        static_cast<double>(AllocationCounter::Count() - before), benchmark::Counter::kAvgIterations);
-}
-
 void BM_ValueNotificationThroughOnBluetoothMessage(benchmark::State& state) {
     Notification notification;
-    Measure(state, [&] { notification.Receiver().OnBluetoothMessage(notification.Message()); });
+    MeasureWithAllocations(state,
+                           [&] { notification.Receiver().OnBluetoothMessage(notification.Message()); });
     if (notification.Received() == 0) state.SkipWithError("the value callback was never reached");
 }
 
 // The same message sent by name, as the engine delivers the platform's messages.
 void BM_ValueNotificationByName(benchmark::State& state) {
     Notification notification;
-    Measure(state, [&] {
+    MeasureWithAllocations(state, [&] {
         notification.GetEngine().SendMessage("BluetoothLEReceiver", "OnBluetoothMessage",
                                              notification.Message());
     });
@@ -82,7 +73,7 @@ void BM_ValueNotificationByName(benchmark::State& state) {
 void BM_Base64DecodeFloor(benchmark::State& state) {
     const std::string payload = Payload();
     std::vector<std::uint8_t> bytes;
-    Measure(state, [&] {
+    MeasureWithAllocations(state, [&] {
         Base64::Decode(payload, bytes);
         benchmark::DoNotOptimize(bytes.data());
     });

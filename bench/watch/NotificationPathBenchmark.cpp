@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MeasureWithAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"
@@ -24,7 +25,6 @@
 #include "sim/AndroidPluginRegistration.h"
 #include "sim/Radio.h"
 #include "sim/SimulatedWatch.h"
-#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -84,19 +84,10 @@ private:
     long _gestures = 0;
 };
 
-template <class Body>
-void Measure(benchmark::State& state, Body&& body) {
-    body();  // warm up: reused buffers reach their steady size
-    const std::uint64_t before = AllocationCounter::Count();
-    for (auto _ : state) body();
-    state.counters["allocs_per_msg"] = benchmark::Counter(
-        static_cast<double>(AllocationCounter::Count() - before), benchmark::Counter::kAvgIterations);
-}
-
 void BM_NotificationToWatchManager(benchmark::State& state) {
     static ConnectedHeadset headset;  // connecting once is enough for every repetition
     const int tapsBefore = headset.Manager().TapCount();
-    Measure(state, [&] { headset.Notify(); });
+    MeasureWithAllocations(state, [&] { headset.Notify(); });
     if (headset.Manager().TapCount() == tapsBefore || headset.Gestures() == 0)
         state.SkipWithError("the notification never reached the watch manager");
 }
@@ -107,7 +98,7 @@ void BM_FloorBase64AndParse(benchmark::State& state) {
     const std::string payload = PayloadBase64();
     std::vector<std::uint8_t> bytes;
     Kavu::Proto::Update update;
-    Measure(state, [&] {
+    MeasureWithAllocations(state, [&] {
         Base64::Decode(payload, bytes);
         update.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
         benchmark::DoNotOptimize(update.sensorframes_size());
@@ -121,7 +112,7 @@ void BM_FloorBase64AndParseOnArena(benchmark::State& state) {
     std::vector<std::uint8_t> bytes;
     std::vector<char> block(64 * 1024);
     google::protobuf::Arena arena(block.data(), block.size());
-    Measure(state, [&] {
+    MeasureWithAllocations(state, [&] {
         Base64::Decode(payload, bytes);
         if (arena.SpaceUsed() > 4096) arena.Reset();
         auto* update = google::protobuf::Arena::CreateMessage<Kavu::Proto::Update>(&arena);
