@@ -2,8 +2,6 @@
 // and events, against the floor of the same work done bare: Base64 decoding plus parsing the payload
 // into a reused message.
 #include <benchmark/benchmark.h>
-#include <google/protobuf/arena.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"
+#include "sdk/client/protocol/ArenaParser.h"
 #include "sdk/client/protocol/GattServices.h"
 #include "sdk/client/protocol/MessageCodec.h"
 #include "sdk/client/protocol/Proto.h"
@@ -105,19 +104,15 @@ void BM_FloorBase64AndParse(benchmark::State& state) {
     });
 }
 
-// The same floor parsed as the watch parses, on a reused arena block emptied once 4 KiB are used: no
-// allocation.
+// The same floor parsed as the watch parses, with its arena parser: no allocation.
 void BM_FloorBase64AndParseOnArena(benchmark::State& state) {
     const std::string payload = PayloadBase64();
     std::vector<std::uint8_t> bytes;
-    std::vector<char> block(64 * 1024);
-    google::protobuf::Arena arena(block.data(), block.size());
+    Kavu::Proto::ArenaParser<Kavu::Proto::Update> parser;
     MeasureWithAllocations(state, [&] {
         Base64::Decode(payload, bytes);
-        if (arena.SpaceUsed() > 4096) arena.Reset();
-        auto* update = google::protobuf::Arena::CreateMessage<Kavu::Proto::Update>(&arena);
-        update->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
-        benchmark::DoNotOptimize(update->sensorframes_size());
+        const auto parsed = parser.Parse(bytes);
+        benchmark::DoNotOptimize(parsed->sensorframes_size());
     });
 }
 

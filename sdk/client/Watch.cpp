@@ -1,7 +1,6 @@
 #include "sdk/client/Watch.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -13,7 +12,6 @@
 #include "sdk/client/TouchType.h"
 #include "sdk/client/protocol/GattServices.h"
 #include "sdk/client/protocol/MessageCodec.h"
-#include "sdk/client/protocol/ParseError.h"
 
 namespace Kavu {
 
@@ -34,14 +32,12 @@ void Raise(const Callback& callback, Args&&... args) {
 
 }  // namespace
 
-Watch::Watch()
-    : _arenaBlock(std::make_unique_for_overwrite<char[]>(kArenaBlockSize)),
-      _arena(_arenaBlock.get(), kArenaBlockSize),
-      _alive(this, [](Watch*) {}) {
+Watch::Watch() : _alive(this, [](Watch*) {}) {
     _subs = std::make_shared<const std::vector<Subscription>>(std::vector<Subscription>{
         Subscription(GattServices::ProtobufServiceUUID, GattServices::ProtobufOutputUUID,
-                     [alive = std::weak_ptr(_alive)](Bytes data) {
-                         if (const auto self = alive.lock()) self->protobufCallback(data);
+                     [this, alive = std::weak_ptr(_alive)](Bytes data) {
+                         // The stream's path: a test, not a lock, which would cost two atomic operations.
+                         if (!alive.expired()) protobufCallback(data);
                      })});
 }
 
@@ -96,24 +92,16 @@ void Watch::Send(const Proto::InputUpdate& update) {
     _client->SendBytes(bytes, GattServices::ProtobufServiceUUID, GattServices::ProtobufInputUUID);
 }
 
-const Proto::Update& Watch::Parse(Bytes data) {
-    if (_arena.SpaceUsed() > kArenaResetThreshold) _arena.Reset();
-    auto* update = google::protobuf::Arena::CreateMessage<Proto::Update>(&_arena);
-    if (data.size() > static_cast<std::size_t>(INT_MAX) ||
-        !update->ParseFromArray(data.data(), static_cast<int>(data.size()))) {
-        throw Proto::ParseError(Proto::Update::descriptor()->full_name());
-    }
-    return *update;
-}
-
 bool Watch::select(Bytes data) {
-    const Proto::Update& update = Parse(data);
+    const auto parsed = _parser.Parse(data);
+    const Proto::Update& update = *parsed;
     return std::none_of(update.signals().begin(), update.signals().end(),
                         [](int signal) { return signal == Proto::Update::DISCONNECT; });
 }
 
 void Watch::protobufCallback(Bytes data) {
-    const Proto::Update& update = Parse(data);
+    const auto parsed = _parser.Parse(data);
+    const Proto::Update& update = *parsed;
     if (const int frames = update.sensorframes_size(); frames > 0)
         UpdateSensors(update.sensorframes(frames - 1));
     for (const Proto::Gesture& gesture : update.gestures())

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <google/protobuf/arena.h>
-
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +13,7 @@
 #include "sdk/client/connection/GattConnection.h"
 #include "sdk/client/connection/GattConnector.h"
 #include "sdk/client/connection/Subscription.h"
+#include "sdk/client/protocol/ArenaParser.h"
 #include "sdk/client/protocol/Proto.h"
 #include "sdk/client/transport/Callback.h"
 
@@ -61,17 +59,8 @@ public:
     std::function<void(Interaction::MotionEventArgs)> OnMotionEvent = [](Interaction::MotionEventArgs) {};
 
 private:
-    // Room for the parsed form of any notification that fits one GATT value, so parsing stays off the heap.
-    static constexpr std::size_t kArenaBlockSize = 64 * 1024;
-    // Emptying the arena costs a good part of a parse, and the first allocation after it takes the
-    // arena's slow path; so it is emptied only once this much is used, which leaves the rest of the
-    // block for the largest notification.
-    static constexpr std::size_t kArenaResetThreshold = 4 * 1024;
-
     static KavuLogger& Logger();
 
-    // Throws Proto::ParseError. The message lives until the next call.
-    const Proto::Update& Parse(Bytes data);
     bool select(Bytes data);
     void protobufCallback(Bytes data);
     void UpdateSensors(const Proto::SensorFrame& f);
@@ -93,11 +82,8 @@ private:
     Action _onConnected;
     Action _onDisconnected;
 
-    // A plain reused Update would still allocate: the library's Clear deletes heap sub-messages. Parsing
-    // into the arena, reset before each notification, reuses this block instead. Declared before the
-    // arena, so the arena goes first.
-    std::unique_ptr<char[]> _arenaBlock;
-    google::protobuf::Arena _arena;
+    // Keeps decoding off the heap; a callback that makes the watch decode again gets a message of its own.
+    Proto::ArenaParser<Proto::Update> _parser;
 
     // Expires with this object; the connector and connections outlive it until the platform reports the
     // disconnection, so their callbacks check it first.

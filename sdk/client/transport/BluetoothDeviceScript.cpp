@@ -130,28 +130,18 @@ std::string HexDump(Bytes bytes) {
     return dump;
 }
 
+// Reads under the receiver lock; a read does not count as a change of the stored callbacks.
 template <class... Args>
 SharedCallback<Args...> Take(const SharedCallback<Args...>& field) {
-    std::lock_guard lock(Gatt::ReceiverMutex());
+    const VersionedMutex::ReadLock lock(Gatt::ReceiverMutex());
     return field;
 }
 
-// The callback stored under address and characteristic, or null. The caller holds the receiver lock.
-template <class Map>
-typename Map::mapped_type::mapped_type Find(const Map& map, std::string_view address,
-                                            std::string_view characteristic) {
-    const auto device = map.find(address);
-    if (device == map.end()) return nullptr;
-    const auto entry = device->second.find(characteristic);
-    return entry == device->second.end() ? nullptr : entry->second;
-}
-
-// The same, taking the receiver lock.
-template <class Map>
-typename Map::mapped_type::mapped_type Take(const Map& map, std::string_view address,
-                                            std::string_view characteristic) {
-    std::lock_guard lock(Gatt::ReceiverMutex());
-    return Find(map, address, characteristic);
+template <class... Args>
+SharedCallback<Args...> Take(const CallbacksByAddress<Args...>& map, std::string_view address,
+                             std::string_view characteristic) {
+    const VersionedMutex::ReadLock lock(Gatt::ReceiverMutex());
+    return FindCallback(map, address, characteristic);
 }
 
 }  // namespace
@@ -273,33 +263,26 @@ void BluetoothDeviceScript::OnBluetoothData(std::string_view deviceAddress, std:
                                             std::optional<std::string_view> base64Data) {
     if (!base64Data) return;
     std::vector<std::uint8_t> bytes = std::move(_bytes);
-    std::string key = std::move(_key);
+    ValueRoute route = std::move(_route);
     if (Base64::Decode(*base64Data, bytes) && !bytes.empty()) {
         if (Logger().IsEnabledFor(Kavu::LogLevel::Verbose)) {
             Logger().Verbose("Device: " + std::string(deviceAddress) +
                              " Characteristic Received: " + std::string(characteristic));
             Logger().Verbose(HexDump(bytes));
         }
-        key.assign(characteristic);
-        std::ranges::transform(key, key.begin(), [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        });
-        // Both looked up under one lock; the second again after the first ran, which may have changed it.
-        SharedCallback<std::string_view, Bytes> plain;
-        SharedCallback<std::string_view, std::string_view, Bytes> withAddress;
-        {
-            std::lock_guard lock(Gatt::ReceiverMutex());
-            plain = Find(DidUpdateCharacteristicValueAction, deviceAddress, key);
-            withAddress = Find(DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, key);
+        auto& lock = Gatt::ReceiverMutex();
+        route.Resolve(lock, DidUpdateCharacteristicValueAction,
+                      DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, characteristic);
+        if (route.PlainCallback()) {
+            Call(route.PlainCallback(), route.Key(), Bytes(bytes));
+            // It may have stored other callbacks.
+            route.Resolve(lock, DidUpdateCharacteristicValueAction,
+                          DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, characteristic);
         }
-        if (plain) {
-            Call(plain, std::string_view(key), Bytes(bytes));
-            withAddress = Take(DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, key);
-        }
-        Call(withAddress, deviceAddress, std::string_view(key), Bytes(bytes));
+        Call(route.AddressedCallback(), deviceAddress, route.Key(), Bytes(bytes));
     }
     _bytes = std::move(bytes);
-    _key = std::move(key);
+    _route = std::move(route);
 }
 
 void BluetoothDeviceScript::OnBluetoothData(std::optional<std::string_view> base64Data) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <deque>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "sdk/client/transport/Callback.h"
+#include "sdk/client/transport/ValueRoute.h"
 
 class Gatt;
 namespace Kavu {
@@ -26,11 +26,6 @@ class KavuLogger;
 // lost and messages that come that early are dispatched like any other.
 class BluetoothDeviceScript : public Component {
 public:
-    template <class... Args>
-    using CallbacksByCharacteristic = std::map<std::string, SharedCallback<Args...>, std::less<>>;
-    template <class... Args>
-    using CallbacksByAddress = std::map<std::string, CallbacksByCharacteristic<Args...>, std::less<>>;
-
     BluetoothDeviceScript();
     ~BluetoothDeviceScript() override;
 
@@ -90,6 +85,6 @@ private:
     // while it runs, so a message delivered from inside a callback gets buffers of its own.
     std::vector<std::string_view> _fields;
     std::vector<std::uint8_t> _bytes;
-    std::string _key;
+    ValueRoute _route;
     std::mutex _queueMutex;
 };

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -30,6 +32,22 @@ template <class... Args, class Function>
 requires(!std::is_same_v<std::decay_t<Function>, Callback<Args...>> &&
          std::is_invocable_v<Function&, Args...>) SharedCallback<Args...> Share(Function function) {
     return Share(Callback<Args...>(std::move(function)));
+}
+
+// How the receiver keeps the callbacks of one kind of message per device address and characteristic.
+template <class... Args>
+using CallbacksByCharacteristic = std::map<std::string, SharedCallback<Args...>, std::less<>>;
+template <class... Args>
+using CallbacksByAddress = std::map<std::string, CallbacksByCharacteristic<Args...>, std::less<>>;
+
+// The callback stored under address and characteristic, or null. The caller holds the receiver lock.
+template <class... Args>
+SharedCallback<Args...> FindCallback(const CallbacksByAddress<Args...>& map, std::string_view address,
+                                     std::string_view characteristic) {
+    const auto device = map.find(address);
+    if (device == map.end()) return nullptr;
+    const auto entry = device->second.find(characteristic);
+    return entry == device->second.end() ? nullptr : entry->second;
 }
 
 // Calls a stored callback if it is set.

@@ -16,8 +16,8 @@ BluetoothDeviceScript* Gatt::bluetoothDeviceScript() {
     return g_receiver;
 }
 
-std::mutex& Gatt::ReceiverMutex() {
-    static std::mutex mutex;
+VersionedMutex& Gatt::ReceiverMutex() {
+    static VersionedMutex mutex;
     return mutex;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "sdk/client/transport/Callback.h"
+#include "sdk/client/transport/VersionedMutex.h"
 
 class BluetoothDeviceScript;
 
@@ -54,9 +55,10 @@ public:
 
     // The receiver shared by every backend; null until InitSceneObject ran, and again once the receiver
     // is destroyed. Read it, and touch the receiver's callback fields, only while holding ReceiverMutex():
-    // backends store callbacks from timer threads too.
+    // backends store callbacks from timer threads too. Its version tells the receiver when a stored
+    // callback may have changed.
     static BluetoothDeviceScript* bluetoothDeviceScript();
-    static std::mutex& ReceiverMutex();
+    static VersionedMutex& ReceiverMutex();
 
     // Runs store(receiver) under the receiver lock when the receiver exists; returns whether it did.
     template <class Store>

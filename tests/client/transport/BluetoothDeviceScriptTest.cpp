@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/LogCapture.h"
@@ -210,6 +212,73 @@ TEST_F(ReceiverFixture, TheAddressedValueCallbackIsLookedUpAfterThePlainOneRan) 
     });
     Send("DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AAE=");
     EXPECT_EQ(TakeJournal(), (Lines{"Plain", "Replacement"}));
+}
+
+// The receiver keeps the last stream's callbacks between messages; every change stored under the lock,
+// by any thread and by any way of taking the lock, must reach the next message.
+TEST_F(ReceiverFixture, EachMessageOfAStreamReachesWhatIsStoredWhenItArrives) {
+    const SV message = "DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AAE=";
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        Lines expected;
+    } cases[] = {
+        {"replaced by a backend",
+         [this] {
+             Gatt::WithReceiver([this](BluetoothDeviceScript& r) {
+                 r.DidUpdateCharacteristicValueAction["X"][std::string(kValueKey)] =
+                     Share<SV, Bytes>([this](SV, Bytes) { Record("New"); });
+             });
+         },
+         {"New", "ValueWithAddress(X,f9d60371-abcd,[00 01])"}},
+        {"erased under a lock taken directly",
+         [] {
+             std::lock_guard lock(Gatt::ReceiverMutex());
+             Gatt::bluetoothDeviceScript()->DidUpdateCharacteristicValueWithDeviceAddressAction.erase("X");
+         },
+         {"Value(f9d60371-abcd,[00 01])"}},
+        {"stored from another thread",
+         [this] {
+             std::thread([this] {
+                 Gatt::WithReceiver([this](BluetoothDeviceScript& r) {
+                     r.DidUpdateCharacteristicValueWithDeviceAddressAction["X"][std::string(kValueKey)] =
+                         Share<SV, SV, Bytes>([this](SV, SV, Bytes) { Record("FromThread"); });
+                 });
+             }).join();
+         },
+         {"Value(f9d60371-abcd,[00 01])", "FromThread"}},
+        {"only read by other messages",
+         [this] { Send("DidUpdateNotificationStateForCharacteristic~X~F9D6"); },
+         {"Notification(F9D6)", "NotificationWithAddress(X,F9D6)", "Value(f9d60371-abcd,[00 01])",
+          "ValueWithAddress(X,f9d60371-abcd,[00 01])"}},
+    };
+    for (const auto& c : cases) {
+        RegisterEverything();
+        Send(message);
+        TakeJournal();
+        c.change();
+        Send(message);
+        EXPECT_EQ(TakeJournal(), c.expected) << c.name;
+    }
+}
+
+// While a message runs, the receiver's kept stream is lent to it: a message from inside its callback, here
+// one without address or characteristic, must look its callbacks up rather than find an empty stream.
+TEST_F(ReceiverFixture, AnEmptyAddressFromInsideACallbackIsLookedUp) {
+    Gatt::WithReceiver([this](BluetoothDeviceScript& r) {
+        r.DidUpdateCharacteristicValueAction["X"][std::string(kValueKey)] =
+            Share<SV, Bytes>([this](SV, Bytes) {
+                Record("Outer");
+                engine.SendMessage("BluetoothLEReceiver", "OnBluetoothData", "Ag==");
+            });
+    });
+    // The second time, the receiver has a stream to lend.
+    for (int time = 0; time < 2; ++time) {
+        Send("DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AAE=");
+        EXPECT_EQ(TakeJournal(), (Lines{"Outer", "Value(,[02])", "ValueWithAddress(,,[02])",
+                                        "ValueWithAddress(X,f9d60371-abcd,[00 01])"}))
+            << time;
+    }
 }
 
 TEST_F(ReceiverFixture, QueuedMessagesAreDispatchedInOrderUntilOneDestroysTheReceiver) {

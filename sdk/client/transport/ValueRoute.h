@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "sdk/client/transport/Callback.h"
+
+class VersionedMutex;
+
+// Where a value message of one device and characteristic goes: the callbacks stored for them, kept from
+// the last such message for as long as nobody released the receiver lock after a write. The messages of
+// a stream then skip the lower-casing of the key, both lookups and the lock.
+class ValueRoute {
+public:
+    using Plain = SharedCallback<std::string_view, Bytes>;
+    using Addressed = SharedCallback<std::string_view, std::string_view, Bytes>;
+
+    ValueRoute() = default;
+    // A route moved from serves nothing, so it never passes for the route of an empty address.
+    ValueRoute(ValueRoute&& other) noexcept;
+    ValueRoute& operator=(ValueRoute&& other) noexcept;
+
+    // Looks the callbacks up again unless this route already serves address and characteristic at the
+    // lock's current version. Takes the lock only to look up.
+    void Resolve(VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
+                 const CallbacksByAddress<std::string_view, std::string_view, Bytes>& addressed,
+                 std::string_view address, std::string_view characteristic);
+
+    // The characteristic lower-cased, as the callbacks are stored under it.
+    std::string_view Key() const { return _key; }
+    const Plain& PlainCallback() const { return _plain; }
+    const Addressed& AddressedCallback() const { return _addressed; }
+
+private:
+    static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+
+    std::uint64_t _version = kNever;
+    std::string _address;
+    std::string _characteristic;
+    std::string _key;
+    Plain _plain;
+    Addressed _addressed;
+};
