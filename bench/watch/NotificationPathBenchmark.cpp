@@ -2,12 +2,16 @@
 // and events, against the floor of the same work done bare: Base64 decoding plus parsing the payload
 // into a reused message.
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/MeasureWithAllocations.h"
+#include "bench/MedianReporter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"
@@ -122,4 +126,43 @@ BENCHMARK(BM_NotificationToWatchManager)->Repetitions(9)->ReportAggregatesOnly(t
 BENCHMARK(BM_FloorBase64AndParse)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorBase64AndParseOnArena)->Repetitions(9)->ReportAggregatesOnly(true);
 
-BENCHMARK_MAIN();
+namespace {
+
+constexpr double kGoal = 1.5;
+
+void PrintSummary(const MedianReporter& reporter) {
+    const auto path = reporter.Of("BM_NotificationToWatchManager");
+    const auto floor = reporter.Of("BM_FloorBase64AndParse");
+    const auto arenaFloor = reporter.Of("BM_FloorBase64AndParseOnArena");
+    if (!path || !floor || !arenaFloor) return;  // filtered out or failed
+    const double ratio = path->nanoseconds / floor->nanoseconds;
+    std::printf("\nMedians of this run:\n");
+    std::printf("  notification path                        %7.1f ns, %g heap allocations per notification\n",
+                path->nanoseconds, path->allocations);
+    std::printf(
+        "  floor: Base64 + parse into reused message %7.1f ns  -> path is %.2fx the floor (goal %.1fx: %s)\n",
+        floor->nanoseconds, ratio, kGoal, ratio <= kGoal ? "met" : "missed");
+    std::printf("  floor parsed as the watch parses (arena)  %7.1f ns  -> path is %.2fx\n",
+                arenaFloor->nanoseconds, path->nanoseconds / arenaFloor->nanoseconds);
+}
+
+}  // namespace
+
+// Repetitions of the three benchmarks are interleaved unless asked otherwise, so that a burst of load on
+// a shared machine falls on all of them alike and the ratios stay fair.
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    const bool interleavingGiven = std::any_of(args.begin(), args.end(), [](const char* arg) {
+        return std::string_view(arg).starts_with("--benchmark_enable_random_interleaving");
+    });
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (!interleavingGiven) args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintSummary(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -263,7 +263,8 @@ void BluetoothDeviceScript::OnBluetoothData(std::string_view deviceAddress, std:
                                             std::optional<std::string_view> base64Data) {
     if (!base64Data) return;
     std::vector<std::uint8_t> bytes = std::move(_bytes);
-    ValueRoute route = std::move(_route);
+    // Lent to this message; one delivered from inside its callbacks gets a route of its own.
+    std::unique_ptr<ValueRoute> route = _route ? std::move(_route) : std::make_unique<ValueRoute>();
     if (Base64::Decode(*base64Data, bytes) && !bytes.empty()) {
         if (Logger().IsEnabledFor(Kavu::LogLevel::Verbose)) {
             Logger().Verbose("Device: " + std::string(deviceAddress) +
@@ -271,15 +272,16 @@ void BluetoothDeviceScript::OnBluetoothData(std::string_view deviceAddress, std:
             Logger().Verbose(HexDump(bytes));
         }
         auto& lock = Gatt::ReceiverMutex();
-        route.Resolve(lock, DidUpdateCharacteristicValueAction,
-                      DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, characteristic);
-        if (route.PlainCallback()) {
-            Call(route.PlainCallback(), route.Key(), Bytes(bytes));
+        route->Resolve(lock, DidUpdateCharacteristicValueAction,
+                       DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, characteristic);
+        if (route->PlainCallback()) {
+            Call(route->PlainCallback(), route->Key(), Bytes(bytes));
             // It may have stored other callbacks.
-            route.Resolve(lock, DidUpdateCharacteristicValueAction,
-                          DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, characteristic);
+            route->Resolve(lock, DidUpdateCharacteristicValueAction,
+                           DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress,
+                           characteristic);
         }
-        Call(route.AddressedCallback(), deviceAddress, route.Key(), Bytes(bytes));
+        Call(route->AddressedCallback(), deviceAddress, route->Key(), Bytes(bytes));
     }
     _bytes = std::move(bytes);
     _route = std::move(route);

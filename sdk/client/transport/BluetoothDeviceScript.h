@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -85,6 +86,6 @@ private:
     // while it runs, so a message delivered from inside a callback gets buffers of its own.
     std::vector<std::string_view> _fields;
     std::vector<std::uint8_t> _bytes;
-    ValueRoute _route;
+    std::unique_ptr<ValueRoute> _route = std::make_unique<ValueRoute>();
     std::mutex _queueMutex;
 };

@@ -1,27 +1,8 @@
 #include "sdk/client/transport/ValueRoute.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "sdk/client/transport/VersionedMutex.h"
-
-ValueRoute::ValueRoute(ValueRoute&& other) noexcept
-    : _version(std::exchange(other._version, kNever)),
-      _address(std::move(other._address)),
-      _characteristic(std::move(other._characteristic)),
-      _key(std::move(other._key)),
-      _plain(std::move(other._plain)),
-      _addressed(std::move(other._addressed)) {}
-
-ValueRoute& ValueRoute::operator=(ValueRoute&& other) noexcept {
-    _version = std::exchange(other._version, kNever);
-    _address = std::move(other._address);
-    _characteristic = std::move(other._characteristic);
-    _key = std::move(other._key);
-    _plain = std::move(other._plain);
-    _addressed = std::move(other._addressed);
-    return *this;
-}
 
 void ValueRoute::Resolve(VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
                          const CallbacksByAddress<std::string_view, std::string_view, Bytes>& addressed,

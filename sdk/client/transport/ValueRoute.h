@@ -18,9 +18,8 @@ public:
     using Addressed = SharedCallback<std::string_view, std::string_view, Bytes>;
 
     ValueRoute() = default;
-    // A route moved from serves nothing, so it never passes for the route of an empty address.
-    ValueRoute(ValueRoute&& other) noexcept;
-    ValueRoute& operator=(ValueRoute&& other) noexcept;
+    ValueRoute(const ValueRoute&) = delete;
+    ValueRoute& operator=(const ValueRoute&) = delete;
 
     // Looks the callbacks up again unless this route already serves address and characteristic at the
     // lock's current version. Takes the lock only to look up.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The console report, keeping each benchmark's median time and allocation counter, so that a benchmark's
+// main can set figures of the same run against each other.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    struct Median {
+        double nanoseconds;
+        double allocations;
+    };
+
+    // Coloured only on a terminal, as the library's own main does by default.
+    MedianReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred)
+                continue;
+            const auto allocations = run.counters.find("allocs_per_msg");
+            _medians[run.run_name.function_name] = {
+                run.GetAdjustedRealTime(),
+                allocations == run.counters.end() ? 0.0 : allocations->second.value};
+        }
+    }
+
+    // By function name; none when the benchmark did not run or failed.
+    std::optional<Median> Of(const std::string& benchmark) const {
+        const auto found = _medians.find(benchmark);
+        if (found == _medians.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    std::map<std::string, Median> _medians;
+};
