@@ -1,16 +1,17 @@
 #include "tests/support/AllocationCounter.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::atomic<std::uint64_t> g_allocations{0};
+// Per thread, so that counting costs a plain increment rather than an atomic one: the heap floor the
+// benchmarks compare against would otherwise pay for the counting.
+thread_local std::uint64_t t_allocations = 0;
 
 void* Allocate(std::size_t size, std::size_t alignment) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (size == 0) size = 1;
     return alignment > alignof(std::max_align_t)
                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
@@ -25,7 +26,7 @@ void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
 }  // namespace
 
 std::uint64_t AllocationCounter::Count() {
-    return g_allocations.load(std::memory_order_relaxed);
+    return t_allocations;
 }
 
 void* operator new(std::size_t size) {
