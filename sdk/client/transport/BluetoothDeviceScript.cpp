@@ -274,8 +274,8 @@ void BluetoothDeviceScript::OnBluetoothData(std::string_view deviceAddress, std:
         auto& lock = Gatt::ReceiverMutex();
         route->Resolve(lock, DidUpdateCharacteristicValueAction,
                        DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, characteristic);
-        if (route->PlainCallback()) {
-            Call(route->PlainCallback(), route->Key(), Bytes(bytes));
+        if (const auto plain = route->PlainCallback()) {
+            Call(plain, route->Key(), Bytes(bytes));
             // It may have stored other callbacks.
             route->Resolve(lock, DidUpdateCharacteristicValueAction,
                            DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,9 @@
 
 class VersionedMutex;
 
-// Where a value message of one device and characteristic goes: the callbacks stored for them, kept from
-// the last such message for as long as nobody released the receiver lock after a write. The messages of
-// a stream then skip the lower-casing of the key, both lookups and the lock.
+// Where a value message of one device and characteristic goes: the callbacks stored for them, found for
+// the last such message and trusted for as long as nobody released the receiver lock after a write. The
+// messages of a stream then skip the lower-casing of the key, both lookups and the lock.
 class ValueRoute {
 public:
     using Plain = SharedCallback<std::string_view, Bytes>;
@@ -29,8 +30,10 @@ public:
 
     // The characteristic lower-cased, as the callbacks are stored under it.
     std::string_view Key() const { return _key; }
-    const Plain& PlainCallback() const { return _plain; }
-    const Addressed& AddressedCallback() const { return _addressed; }
+    // Null when none is stored, or when the one stored went since the version was read: the route does not
+    // keep a callback, nor what it holds, alive once a backend let go of it.
+    Plain PlainCallback() const { return _plain.lock(); }
+    Addressed AddressedCallback() const { return _addressed.lock(); }
 
 private:
     static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
@@ -39,6 +42,6 @@ private:
     std::string _address;
     std::string _characteristic;
     std::string _key;
-    Plain _plain;
-    Addressed _addressed;
+    std::weak_ptr<const Callback<std::string_view, Bytes>> _plain;
+    std::weak_ptr<const Callback<std::string_view, std::string_view, Bytes>> _addressed;
 };

@@ -262,6 +262,18 @@ TEST_F(ReceiverFixture, EachMessageOfAStreamReachesWhatIsStoredWhenItArrives) {
     }
 }
 
+TEST_F(ReceiverFixture, ACallbackTheBackendLetGoOfIsReleasedAtOnce) {
+    const auto held = std::make_shared<int>(0);
+    Gatt::WithReceiver([&](BluetoothDeviceScript& r) {
+        r.DidUpdateCharacteristicValueWithDeviceAddressAction["X"][std::string(kValueKey)] =
+            Share<SV, SV, Bytes>([held](SV, SV, Bytes) {});
+    });
+    Send("DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AAE=");
+    Gatt::WithReceiver(
+        [](BluetoothDeviceScript& r) { r.DidUpdateCharacteristicValueWithDeviceAddressAction.clear(); });
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 // While a message runs, the receiver's kept stream is lent to it: a message from inside its callback, here
 // one without address or characteristic, must look its callbacks up rather than find an empty stream.
 TEST_F(ReceiverFixture, AnEmptyAddressFromInsideACallbackIsLookedUp) {
