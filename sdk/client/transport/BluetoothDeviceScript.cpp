@@ -272,16 +272,17 @@ void BluetoothDeviceScript::OnBluetoothData(std::string_view deviceAddress, std:
             Logger().Verbose(HexDump(bytes));
         }
         auto& lock = Gatt::ReceiverMutex();
-        route->Resolve(lock, DidUpdateCharacteristicValueAction,
-                       DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress, characteristic);
-        if (const auto plain = route->PlainCallback()) {
-            Call(plain, route->Key(), Bytes(bytes));
+        ValueRoute::Callbacks callbacks = route->Resolve(lock, DidUpdateCharacteristicValueAction,
+                                                         DidUpdateCharacteristicValueWithDeviceAddressAction,
+                                                         deviceAddress, characteristic);
+        if (callbacks.plain) {
+            Call(callbacks.plain, route->Key(), Bytes(bytes));
             // It may have stored other callbacks.
-            route->Resolve(lock, DidUpdateCharacteristicValueAction,
-                           DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress,
-                           characteristic);
+            callbacks = route->Resolve(lock, DidUpdateCharacteristicValueAction,
+                                       DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress,
+                                       characteristic);
         }
-        Call(route->AddressedCallback(), deviceAddress, route->Key(), Bytes(bytes));
+        Call(callbacks.addressed, deviceAddress, route->Key(), Bytes(bytes));
     }
     _bytes = std::move(bytes);
     _route = std::move(route);

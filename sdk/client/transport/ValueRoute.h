@@ -18,22 +18,25 @@ public:
     using Plain = SharedCallback<std::string_view, Bytes>;
     using Addressed = SharedCallback<std::string_view, std::string_view, Bytes>;
 
+    // Held for the call only: the route itself does not keep a callback, nor what it holds, alive once a
+    // backend let go of it.
+    struct Callbacks {
+        Plain plain;
+        Addressed addressed;
+    };
+
     ValueRoute() = default;
     ValueRoute(const ValueRoute&) = delete;
     ValueRoute& operator=(const ValueRoute&) = delete;
 
-    // Looks the callbacks up again unless this route already serves address and characteristic at the
-    // lock's current version. Takes the lock only to look up.
-    void Resolve(VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
-                 const CallbacksByAddress<std::string_view, std::string_view, Bytes>& addressed,
-                 std::string_view address, std::string_view characteristic);
+    // The callbacks stored for address and characteristic. Looks them up under the lock unless this route
+    // already serves both at the lock's current version and what it found then is still there.
+    Callbacks Resolve(VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
+                      const CallbacksByAddress<std::string_view, std::string_view, Bytes>& addressed,
+                      std::string_view address, std::string_view characteristic);
 
     // The characteristic lower-cased, as the callbacks are stored under it.
     std::string_view Key() const { return _key; }
-    // Null when none is stored, or when the one stored went since the version was read: the route does not
-    // keep a callback, nor what it holds, alive once a backend let go of it.
-    Plain PlainCallback() const { return _plain.lock(); }
-    Addressed AddressedCallback() const { return _addressed.lock(); }
 
 private:
     static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
@@ -44,4 +47,7 @@ private:
     std::string _key;
     std::weak_ptr<const Callback<std::string_view, Bytes>> _plain;
     std::weak_ptr<const Callback<std::string_view, std::string_view, Bytes>> _addressed;
+    // Whether a callback was found: a weak reference that expired since then no longer tells.
+    bool _hasPlain = false;
+    bool _hasAddressed = false;
 };
