@@ -122,9 +122,11 @@ void BM_FloorBase64AndParseOnArena(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_NotificationToWatchManager)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FloorBase64AndParse)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FloorBase64AndParseOnArena)->Repetitions(9)->ReportAggregatesOnly(true);
+// Enough repetitions for steady medians on a shared machine.
+constexpr int kRepetitions = 15;
+BENCHMARK(BM_NotificationToWatchManager)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorBase64AndParse)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorBase64AndParseOnArena)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 namespace {
 
