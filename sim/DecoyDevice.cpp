@@ -52,8 +52,8 @@ std::string StreamedCharacteristic(DecoyBehaviour behaviour) {
 }  // namespace
 
 DecoyDevice::DecoyDevice(Clock& clock, DecoyConfig config)
-    : Peripheral(ProfileOf(config)),
-      _stream(clock, config.notificationRate, StreamedCharacteristic(config.behaviour),
-              std::make_shared<RepeatingSource>(PayloadOf(config.behaviour))) {}
+    : StreamingPeripheral(ProfileOf(config), clock, config.notificationRate,
+                          StreamedCharacteristic(config.behaviour),
+                          std::make_shared<RepeatingSource>(PayloadOf(config.behaviour))) {}
 
 }  // namespace Kavu::Sim

@@ -26,10 +26,9 @@ GattService SimulatedWatch::ProtocolService() {
 }
 
 SimulatedWatch::SimulatedWatch(Clock& clock, WatchConfig config, std::shared_ptr<UpdateSource> source)
-    : Peripheral(ProfileOf(config)),
-      _clock(clock),
-      _stream(clock, config.updateRate, GattServices::ProtobufOutputUUID,
-              source ? std::move(source) : std::make_shared<ScenarioSource>()) {}
+    : StreamingPeripheral(ProfileOf(config), clock, config.updateRate, GattServices::ProtobufOutputUUID,
+                          source ? std::move(source) : std::make_shared<ScenarioSource>()),
+      _clock(clock) {}
 
 std::vector<ReceivedInput> SimulatedWatch::ReceivedInputs() const {
     std::lock_guard lock(_mutex);

@@ -7,9 +7,8 @@
 
 #include "engine/core/Clock.h"
 #include "sim/GattService.h"
-#include "sim/NotificationStream.h"
-#include "sim/Peripheral.h"
 #include "sim/ReceivedInput.h"
+#include "sim/StreamingPeripheral.h"
 #include "sim/UpdateSource.h"
 #include "sim/WatchConfig.h"
 
@@ -18,7 +17,7 @@ namespace Kavu::Sim {
 // The watch's companion app on the radio: advertises the interaction service and its name, serves the
 // protocol service, streams its source's Updates while the output characteristic is subscribed and keeps
 // every write to the input characteristic (the haptic commands).
-class SimulatedWatch : public Peripheral {
+class SimulatedWatch : public StreamingPeripheral {
 public:
     // The protocol service: the output characteristic notifies, the input one takes writes.
     static GattService ProtocolService();
@@ -26,22 +25,14 @@ public:
     // Without a source the watch streams motion alone.
     SimulatedWatch(Clock& clock, WatchConfig config = {}, std::shared_ptr<UpdateSource> source = nullptr);
 
-    bool IsConnected() const { return _stream.IsConnected(); }
-    bool IsStreaming() const { return _stream.IsStreaming(); }
-    int NotificationsSent() const { return _stream.NotificationsSent(); }
+    bool IsStreaming() const { return Stream().IsStreaming(); }
     std::vector<ReceivedInput> ReceivedInputs() const;
 
     // Ends the link from the watch's side, or drops out of range; nothing happens without a link.
-    void Disconnect() { _stream.Link().Disconnect(); }
-    void LoseLink() { _stream.Link().Lose(); }
+    void Disconnect() { Stream().Link().Disconnect(); }
+    void LoseLink() { Stream().Link().Lose(); }
 
 protected:
-    void OnConnected(const PeripheralLink& link) override { _stream.OnConnected(link); }
-    void OnDisconnected(const PeripheralLink& link) override { _stream.OnDisconnected(link); }
-    void OnSubscriptionChanged(const PeripheralLink& link, const std::string& characteristic,
-                               bool enabled) override {
-        _stream.OnSubscriptionChanged(link, characteristic, enabled);
-    }
     void OnWrite(const PeripheralLink& link, const std::string& characteristic,
                  std::vector<std::uint8_t> value) override;
 
@@ -49,7 +40,6 @@ private:
     Clock& _clock;
     mutable std::mutex _mutex;
     std::vector<ReceivedInput> _inputs;
-    NotificationStream _stream;
 };
 
 }  // namespace Kavu::Sim

@@ -21,7 +21,6 @@ public:
     };
 
     void lock() { _mutex.lock(); }
-    bool try_lock() { return _mutex.try_lock(); }
     void unlock() {
         // Only the holder writes it, so no read-modify-write is needed.
         _version.store(_version.load(std::memory_order_relaxed) + 1, std::memory_order_release);
