@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/client/transport/AsciiCase.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
 
 namespace {
@@ -41,14 +42,6 @@ std::set<std::pair<std::string, std::string>> Characteristics(
                 found.emplace(fields[1], fields[kind.characteristicField]);
     }
     return found;
-}
-
-std::string Lower(SV text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
 }
 
 }  // namespace
@@ -103,7 +96,7 @@ void CallbackPrinter::RegisterWith(BluetoothDeviceScript& r,
                 Print("DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction",
                       Quoted(a) + ", " + Quoted(c));
             });
-        const std::string key = Lower(characteristic);
+        const std::string key = LowerAscii(characteristic);
         r.DidUpdateCharacteristicValueAction[address][key] = Share<SV, Bytes>([this](SV c, Bytes data) {
             Print("DidUpdateCharacteristicValueAction", Quoted(c) + ", " + Hex(data));
         });

@@ -7,6 +7,7 @@
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/connection/JavaThreadAttacher.h"
 #include "sdk/client/connection/OneShotTimer.h"
+#include "sdk/client/transport/AsciiCase.h"
 #include "sdk/client/transport/Gatt.h"
 #include "sdk/client/transport/GattImpl.h"
 
@@ -15,14 +16,6 @@ namespace Kavu {
 namespace {
 
 constexpr int kAllRecordTypes = 255;
-
-std::string ToLower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return lower;
-}
 
 // Length of the well-formed UTF-8 sequence at bytes[0], or 0; `valid` is how many leading bytes belong to
 // a well-formed prefix (at least 1), which is what one replacement character stands for.
@@ -99,7 +92,7 @@ void GattScanner::Scan(std::function<void()> onFinish, std::string_view nameSubs
     {
         std::lock_guard filter(_filterMutex);
         _maxDevices = maxDevices;
-        _nameSubstring = ToLower(nameSubstring);
+        _nameSubstring = LowerAscii(nameSubstring);
     }
     {
         std::lock_guard results(_resultsMutex);
@@ -220,14 +213,14 @@ void GattScanner::OnScanTimeout(const std::weak_ptr<OneShotTimer>& timer,
 void GattScanner::ProcessScanResult(std::string_view address, std::string_view name, Bytes advertisedData,
                                     const std::function<void()>& onMaxDevices) {
     if (!_isAccepting) return;
-    const std::string adString = ToLower(DecodeUtf8(advertisedData));
+    const std::string adString = LowerAscii(DecodeUtf8(advertisedData));
     bool endsScan = false;
     {
         std::lock_guard filter(_filterMutex);
         Logger().Debug("ProcessScanResult: name={0} address={1} nameString=({2}) looking for ({3})", name,
                        AfterLastDash(address), adString, _nameSubstring);
         if (!_nameSubstring.empty() && adString.find(_nameSubstring) == std::string::npos &&
-            ToLower(name).find(_nameSubstring) == std::string::npos)
+            LowerAscii(name).find(_nameSubstring) == std::string::npos)
             return;
         std::lock_guard results(_resultsMutex);
         const bool limited = _maxDevices >= 1;

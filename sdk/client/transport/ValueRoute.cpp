@@ -1,7 +1,6 @@
 #include "sdk/client/transport/ValueRoute.h"
 
-#include <algorithm>
-
+#include "sdk/client/transport/AsciiCase.h"
 #include "sdk/client/transport/VersionedMutex.h"
 
 ValueRoute::Callbacks ValueRoute::Resolve(
@@ -18,9 +17,7 @@ ValueRoute::Callbacks ValueRoute::Resolve(
     _address.assign(address);
     _characteristic.assign(characteristic);
     _key.assign(characteristic);
-    std::ranges::transform(_key, _key.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    LowerAsciiInPlace(_key);
     const VersionedMutex::ReadLock reading(lock);
     // Read under the lock, so it counts every write released before these lookups.
     _version = lock.Version();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "sdk/client/transport/AsciiCase.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
 #include "sdk/client/transport/Gatt.h"
 #include "sdk/client/transport/GattImpl.h"
@@ -196,12 +196,7 @@ public:
 private:
     // The receiver looks value callbacks up by the lower-cased characteristic, as the Android backend
     // keys them; tests report notification states in that same form.
-    static std::string Key(std::string_view characteristic) {
-        std::string key = FullUUID(characteristic);
-        std::transform(key.begin(), key.end(), key.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return key;
-    }
+    static std::string Key(std::string_view characteristic) { return LowerAscii(FullUUID(characteristic)); }
     static std::string Text(bool value) { return value ? "true" : "false"; }
     template <class Enum>
     static std::string Number(Enum value) {

@@ -1,6 +1,5 @@
 #include "sdk/client/transport/android/AndroidGatt.h"
 
-#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/connection/JavaThreadAttacher.h"
+#include "sdk/client/transport/AsciiCase.h"
 #include "sdk/client/transport/GattImpl.h"
 
 const std::string_view AndroidGatt::kPluginClassName = "com.kavu.ble.KavuBlePlugin";
@@ -57,10 +57,7 @@ void AndroidGatt::CallPlugin(std::string_view method, std::initializer_list<Java
 }
 
 std::string AndroidGatt::Key(std::string_view characteristic) {
-    std::string key = FullUUID(characteristic);
-    std::ranges::transform(
-        key, key.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return key;
+    return LowerAscii(FullUUID(characteristic));
 }
 
 void AndroidGatt::Log(const std::string& message) {
