@@ -15,7 +15,7 @@
 #include "engine/core/RealClock.h"
 #include "engine/core/VirtualClock.h"
 #include "sdk/client/KavuLogger.h"
-#include "sim/SessionLog.h"
+#include "sim/scenario/SessionLog.h"
 
 namespace {
 

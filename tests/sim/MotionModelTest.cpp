@@ -1,4 +1,4 @@
-#include "sim/MotionModel.h"
+#include "sim/devices/MotionModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sim/Radio.h"
+#include "sim/radio/Radio.h"
 
 #include <gtest/gtest.h>
 
@@ -132,9 +132,9 @@ TEST_F(RadioTest, ValuesAreCutToTheMtuLessTheAttHeader) {
     const auto events = central->Take();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0], "33 value " + kAddress + " " + kNotify + " " +
-                             Base64::Encode(std::vector<std::uint8_t>(20, 0x41)));
+                             Kavu::Util::Base64::Encode(std::vector<std::uint8_t>(20, 0x41)));
     EXPECT_EQ(events[2], "59 value " + kAddress + " " + kNotify + " " +
-                             Base64::Encode(std::vector<std::uint8_t>(97, 0x41)));
+                             Kavu::Util::Base64::Encode(std::vector<std::uint8_t>(97, 0x41)));
 }
 
 TEST_F(RadioTest, NotificationsNeedASubscriptionAndALiveLink) {

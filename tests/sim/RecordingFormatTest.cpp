@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "sim/Millis.h"
-#include "sim/SessionLog.h"
-#include "sim/UpdateRecording.h"
+#include "sim/radio/Millis.h"
+#include "sim/scenario/SessionLog.h"
+#include "sim/scenario/UpdateRecording.h"
 
 using namespace Kavu::Sim;
 

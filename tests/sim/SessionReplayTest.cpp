@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "PluginFixture.h"
-#include "sim/SessionLog.h"
-#include "sim/SessionPlayer.h"
-#include "sim/SessionRecorder.h"
-#include "sim/SimulatedWatch.h"
+#include "sim/devices/SimulatedWatch.h"
+#include "sim/scenario/SessionLog.h"
+#include "sim/scenario/SessionPlayer.h"
+#include "sim/scenario/SessionRecorder.h"
 
 using namespace Kavu::Sim;
 using Kavu::GattServices;

@@ -1,4 +1,4 @@
-#include "sim/TimerGroup.h"
+#include "sim/radio/TimerGroup.h"
 
 #include <gtest/gtest.h>
 

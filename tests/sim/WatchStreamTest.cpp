@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "PluginFixture.h"
-#include "sim/RecordingSource.h"
-#include "sim/ScenarioSource.h"
-#include "sim/SessionRecorder.h"
-#include "sim/SimulatedWatch.h"
+#include "sim/devices/SimulatedWatch.h"
+#include "sim/scenario/RecordingSource.h"
+#include "sim/scenario/ScenarioSource.h"
+#include "sim/scenario/SessionRecorder.h"
 
 using namespace Kavu::Sim;
 

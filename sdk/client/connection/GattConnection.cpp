@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "sdk/client/KavuLogger.h"
-#include "sdk/client/connection/JavaThreadAttacher.h"
 #include "sdk/client/connection/OneShotTimer.h"
 #include "sdk/client/transport/Gatt.h"
 #include "sdk/client/transport/GattImpl.h"
+#include "sdk/client/transport/JavaThreadAttacher.h"
 
 namespace Kavu {
 

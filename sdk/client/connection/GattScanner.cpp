@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "sdk/client/KavuLogger.h"
-#include "sdk/client/connection/JavaThreadAttacher.h"
 #include "sdk/client/connection/OneShotTimer.h"
-#include "sdk/client/transport/AsciiCase.h"
 #include "sdk/client/transport/Gatt.h"
 #include "sdk/client/transport/GattImpl.h"
+#include "sdk/client/transport/JavaThreadAttacher.h"
+#include "util/AsciiCase.h"
 
 namespace Kavu {
 
@@ -92,7 +92,7 @@ void GattScanner::Scan(std::function<void()> onFinish, std::string_view nameSubs
     {
         std::lock_guard filter(_filterMutex);
         _maxDevices = maxDevices;
-        _nameSubstring = LowerAscii(nameSubstring);
+        _nameSubstring = Kavu::Util::LowerAscii(nameSubstring);
     }
     {
         std::lock_guard results(_resultsMutex);
@@ -213,14 +213,14 @@ void GattScanner::OnScanTimeout(const std::weak_ptr<OneShotTimer>& timer,
 void GattScanner::ProcessScanResult(std::string_view address, std::string_view name, Bytes advertisedData,
                                     const std::function<void()>& onMaxDevices) {
     if (!_isAccepting) return;
-    const std::string adString = LowerAscii(DecodeUtf8(advertisedData));
+    const std::string adString = Kavu::Util::LowerAscii(DecodeUtf8(advertisedData));
     bool endsScan = false;
     {
         std::lock_guard filter(_filterMutex);
         Logger().Debug("ProcessScanResult: name={0} address={1} nameString=({2}) looking for ({3})", name,
                        AfterLastDash(address), adString, _nameSubstring);
         if (!_nameSubstring.empty() && adString.find(_nameSubstring) == std::string::npos &&
-            LowerAscii(name).find(_nameSubstring) == std::string::npos)
+            Kavu::Util::LowerAscii(name).find(_nameSubstring) == std::string::npos)
             return;
         std::lock_guard results(_resultsMutex);
         const bool limited = _maxDevices >= 1;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "sdk/client/connection/JavaThreadAttacher.h"
+#include "sdk/client/transport/JavaThreadAttacher.h"
 #include "tests/client/connection/ConnectionFixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "sdk/client/KavuLogger.h"
-#include "sdk/client/connection/JavaThreadAttacher.h"
 #include "sdk/client/transport/GattImpl.h"
+#include "sdk/client/transport/JavaThreadAttacher.h"
 #include "tests/client/transport/android/AndroidGattFixture.h"
 
 namespace {
