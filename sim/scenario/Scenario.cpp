@@ -1,7 +1,5 @@
 #include "sim/scenario/Scenario.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -12,6 +10,7 @@
 #include <system_error>
 
 #include "sim/scenario/TextFile.h"
+#include "util/AsciiCase.h"
 #include "watch_output.pb.h"
 
 namespace Kavu::Sim {
@@ -145,8 +144,7 @@ Scenario Scenario::Parse(std::string_view text) {
         const auto seconds = ToNumber(time);
         if (!seconds || *seconds < 0.0) args.Fail("not a time in seconds: " + time);
         if (command.empty()) args.Fail("missing command");
-        std::transform(command.begin(), command.end(), command.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        Util::LowerAsciiInPlace(command);
         for (ScenarioEvent& event : ParseLine(ToMicros(*seconds), command, args)) scenario.Add(event);
     }
     return scenario;
