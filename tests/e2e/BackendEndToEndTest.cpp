@@ -19,6 +19,7 @@
 #include "sim/devices/SimulatedWatch.h"
 #include "sim/platform/android/AndroidBlePlugin.h"
 #include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/platform/windows/WindowsBleLibrary.h"
 #include "sim/radio/Radio.h"
 #include "sim/scenario/ScenarioSource.h"
 
@@ -58,8 +59,14 @@ std::shared_ptr<void> InstallAndroid(const std::shared_ptr<Radio>& radio) {
     return std::make_shared<Installed>(radio);
 }
 
+// The editor on Windows: the Windows backend, its driver polling the library loaded by name.
+std::shared_ptr<void> InstallWindowsEditor(const std::shared_ptr<Radio>& radio) {
+    return WindowsBleLibrary::InstallInWindowsEditor(radio);
+}
+
 const std::vector<Backend> kBackends = {
     {"android", InstallAndroid},
+    {"windows-editor", InstallWindowsEditor},
 };
 
 // A scene with a watch manager, and a radio with one simulated watch and whatever decoys a test adds. The
