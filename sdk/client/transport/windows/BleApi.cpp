@@ -2,8 +2,9 @@
 
 #include "sdk/client/KavuLogger.h"
 
-BleApi::BleApi(Kavu::KavuLogger& logger)
-    : _library(kLibraryName),
+BleApi::BleApi(Kavu::KavuLogger& logger, std::string_view libraryName)
+    : _libraryName(libraryName),
+      _library(libraryName),
       _startDeviceScan(Find<void(const char* const*, std::int32_t)>(logger, "StartDeviceScan")),
       _pollDevice(Find<ScanStatus(DeviceUpdate*, Bool)>(logger, "PollDevice")),
       _stopDeviceScan(Find<void()>(logger, "StopDeviceScan")),
@@ -21,14 +22,14 @@ BleApi::BleApi(Kavu::KavuLogger& logger)
       _registerLogCallback(Find<void(LogCallback)>(logger, "RegisterLogCallback")),
       _pollDisconnected(_library.Find<Bool(DeviceUpdate*, Bool)>("PollDisconnected")) {
     if (!_library.Loaded())
-        logger.Error("Cannot load the BLE library {0}: {1}", kLibraryName, _library.LoadError());
+        logger.Error("Cannot load the BLE library {0}: {1}", _libraryName, _library.LoadError());
 }
 
 template <class Function>
 Function* BleApi::Find(Kavu::KavuLogger& logger, std::string_view name) const {
     if (!_library.Loaded()) return nullptr;
     Function* found = _library.Find<Function>(name);
-    if (!found) logger.Error("The BLE library {0} has no function {1}", kLibraryName, name);
+    if (!found) logger.Error("The BLE library {0} has no function {1}", _libraryName, name);
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "util/NativeLibrary.h"
@@ -57,7 +58,7 @@ public:
     };
 
     // Loads the library and looks its functions up, logging what is missing through logger.
-    explicit BleApi(Kavu::KavuLogger& logger);
+    explicit BleApi(Kavu::KavuLogger& logger, std::string_view libraryName = kLibraryName);
     BleApi(const BleApi&) = delete;
     BleApi& operator=(const BleApi&) = delete;
 
@@ -84,7 +85,8 @@ private:
     template <class Function>
     Function* Find(Kavu::KavuLogger& logger, std::string_view name) const;
 
-    Kavu::Util::NativeLibrary _library;
+    const std::string _libraryName;
+    const Kavu::Util::NativeLibrary _library;
     void (*_startDeviceScan)(const char* const*, std::int32_t);
     ScanStatus (*_pollDevice)(DeviceUpdate*, Bool);
     void (*_stopDeviceScan)();
