@@ -6,10 +6,27 @@
 
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/windows/BleApi.h"
+#include "sim/platform/windows/library/BleWinrtTypes.h"
 #include "tests/client/logging/LoggedLines.h"
 #include "util/Utf16.h"
 
 namespace {
+
+namespace Library = Kavu::Sim::Winrt;
+
+// The SDK's view of the records and the stand-in library's own agree field by field.
+static_assert(sizeof(BleApi::DeviceUpdate) == sizeof(Library::DeviceUpdate) &&
+              offsetof(BleApi::DeviceUpdate, name) == offsetof(Library::DeviceUpdate, name) &&
+              offsetof(BleApi::DeviceUpdate, advDataLen) == offsetof(Library::DeviceUpdate, advDataLen));
+static_assert(sizeof(BleApi::Characteristic) == sizeof(Library::Characteristic) &&
+              offsetof(BleApi::Characteristic, userDescription) ==
+                  offsetof(Library::Characteristic, userDescription));
+static_assert(sizeof(BleApi::BLEData) == sizeof(Library::BLEData) &&
+              offsetof(BleApi::BLEData, size) == offsetof(Library::BLEData, size) &&
+              offsetof(BleApi::BLEData, characteristicUuid) ==
+                  offsetof(Library::BLEData, characteristicUuid));
+static_assert(sizeof(BleApi::Service) == sizeof(Library::Service) &&
+              sizeof(BleApi::ErrorMessage) == sizeof(Library::ErrorMessage));
 
 Kavu::KavuLogger& Logger() {
     static Kavu::KavuLogger logger("BluetoothLEW32");
