@@ -388,5 +388,8 @@ void BluetoothLEW32::Queue(std::string message) {
 
 void BluetoothLEW32::QueueDiscovery(std::string message) {
     std::lock_guard lock(_discoveryMutex);
+    // Sent again with every later connection anyway: holding it twice would only grow the queue with
+    // each reconnection.
+    if (Contains(DiscoveryMessages, message)) return;
     DiscoveryMessages.push_back(std::move(message));
 }
