@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/client/transport/windows/BluetoothLEW32.h"
 #include "tests/client/logging/LoggedLines.h"
 #include "tests/client/transport/windows/WinGattFixture.h"
 
@@ -246,6 +247,27 @@ TEST_F(BluetoothLEW32Test, TheLibrarysLogLinesGoOutWithoutBracesAtTrace) {
     Kavu::KavuLogger::SetGlobalLevel(Kavu::LogLevel::Trace);
     stack->LogThroughLibrary(u"Connected to {AB}");
     EXPECT_EQ(log.Take(), std::vector<std::string>{"[BleWinRT] Connected to AB"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BluetoothLEW32Test, UnsubscribingTellsNotTheLibraryAndHardResetQuitsThenScansAgain) {
+    LoggedLines log;
+    gatt.SubscribeCharacteristicWithDeviceAddress(
+        kWatch, kService, kCharacteristic,
+        [&](std::string_view a, std::string_view c) { Note("notifying", a, c); },
+        [](std::string_view, std::string_view, Bytes) {});
+    BluetoothLEW32& driver = BluetoothLEW32::Instance();
+    driver.UnSubscribeCharacteristic(kWatch, kService, kCharacteristic);
+    driver.UnSubscribeCharacteristic(kWatch, kService, kCharacteristic);
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"[BluetoothLEW32] Characteristic was not subscribed"});
+    engine.Step();
+    EXPECT_EQ(TakeJournal().size(), 3u);
+    stack->TakeCalls();
+    driver.HardResetScanning();
+    EXPECT_EQ(stack->TakeCalls(), (std::vector<std::string>{"Quit", std::string("StartDeviceScan")}));
 }
 
 }  // namespace
