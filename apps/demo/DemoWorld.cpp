@@ -1,11 +1,17 @@
 #include "apps/demo/DemoWorld.h"
 
+#include "engine/android/AndroidPermissions.h"
+#include "engine/core/Application.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
 #include "sim/scenario/ScenarioSource.h"
 
 using namespace Kavu::Sim;
 
-DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, bool record) : _radio(Radio::Create(clock)) {
+DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const std::string& recordFile)
+    : _radio(Radio::Create(clock)) {
+    Application::SetPlatform(RuntimePlatform::Android);
+    AndroidPermissions::SetAnswer("android.permission.ACCESS_FINE_LOCATION",
+                                  AndroidPermissions::Answer::GrantedOnRequest);
     _watch =
         std::make_shared<SimulatedWatch>(clock, WatchConfig{}, std::make_shared<ScenarioSource>(scenario));
     _radio->Add(std::make_shared<DecoyDevice>(clock, DecoyConfig{.name = "Kavu Decoy",
@@ -16,8 +22,8 @@ DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, bool record) : _rad
                                                                  .behaviour = DecoyBehaviour::NeverAnswers}));
     _radio->Add(_watch);
     _plugin = AndroidBlePlugin::Create(_radio);
-    if (record) {
-        _recorder = std::make_shared<SessionRecorder>(clock);
+    if (!recordFile.empty()) {
+        _recorder = std::make_shared<SessionRecorder>(clock, recordFile);
         _plugin->SetRecorder(_recorder);
     }
     _registration =
