@@ -82,6 +82,12 @@ TEST(ScenarioTest, NamesTheLineOfAnError) {
         {"1 rotary 1.5", "scenario line 1: not a whole number: 1.5"},
         {"1 signal maybe", "scenario line 1: unknown signal: maybe"},
         {"1 turn 90 -1", "scenario line 1: negative duration"},
+        // Beyond what the clock counts, or what a float holds.
+        {"1 touch 1 2 9e12", "scenario line 1: hold too long: 9e12"},
+        {"1 turn 90 1e300", "scenario line 1: duration too long: 1e300"},
+        {"1e300 tap", "scenario line 1: time too late: 1e300"},
+        {"1 touch 1e39 2", "scenario line 1: number out of range: 1e39"},
+        {"1 turn -1e39", "scenario line 1: number out of range: -1e39"},
     };
     for (const auto& c : cases) {
         try {
@@ -109,4 +115,16 @@ TEST(ScenarioTest, TheShippedDemoScenarioLoads) {
     ASSERT_FALSE(demo.Events().empty());
     EXPECT_EQ(demo.Events().back().kind, Kind::LinkLoss);
     EXPECT_THROW(Scenario::Load(std::string(KAVU_SCENARIO_DIR) + "/missing.txt"), std::runtime_error);
+}
+
+// Neither reads as an empty scenario.
+TEST(ScenarioTest, ADirectoryOrADeviceIsNotAScenarioFile) {
+    for (const std::string& path : {std::string(KAVU_SCENARIO_DIR), std::string("/dev/null")}) {
+        try {
+            Scenario::Load(path);
+            ADD_FAILURE() << path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "not a regular file: " + path);
+        }
+    }
 }
