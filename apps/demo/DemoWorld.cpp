@@ -34,7 +34,7 @@ Scenario DemoWorld::BuiltInScenario() {
     return Scenario::Parse(R"(# A tour of every input the watch reports.
 2.0 turn 60 1.0
 3.0 tap
-3.5 touch 225 225 0.4
+3.5 touch 225 225 0.8
 4.0 touchmove 300 180
 4.5 rotary 1
 4.7 rotary 1

@@ -157,7 +157,21 @@ Scenario Scenario::Parse(std::string_view text) {
         Util::LowerAsciiInPlace(command);
         for (ScenarioEvent& event : ParseLine(*at, command, args)) scenario.Add(event);
     }
+    scenario.LiftWhereMoved();
     return scenario;
+}
+
+void Scenario::LiftWhereMoved() {
+    const ScenarioEvent* finger = nullptr;
+    for (ScenarioEvent& event : _events) {
+        if (event.kind == Kind::TouchBegin || event.kind == Kind::TouchMove) {
+            finger = &event;
+        } else if (event.kind == Kind::TouchEnd && finger) {
+            event.x = finger->x;
+            event.y = finger->y;
+            finger = nullptr;
+        }
+    }
 }
 
 Scenario Scenario::Load(const std::filesystem::path& file) {

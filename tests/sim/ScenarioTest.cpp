@@ -39,8 +39,9 @@ TEST(ScenarioTest, ParsesEveryCommand) {
         {2'000'000us, Kind::Clench},
         {2'200'000us, Kind::TouchBegin, 225, 230},
         {2'250'000us, Kind::TouchMove, 200.5f, 210},
-        // The first touch's end comes 0.1 s after its begin, between the events that follow.
-        {2'300'000us, Kind::TouchEnd, 225, 230},
+        // The first touch's end comes 0.1 s after its begin, between the events that follow, and lifts
+        // where the finger moved to.
+        {2'300'000us, Kind::TouchEnd, 200.5f, 210},
         {2'400'000us, Kind::TouchBegin, 10, 20},
         {3'000'000us, Kind::Rotary, 0, 0, -2},
         {3'400'000us, Kind::TouchEnd, 10, 20},
@@ -115,6 +116,15 @@ TEST(ScenarioTest, TheShippedDemoScenarioLoads) {
     ASSERT_FALSE(demo.Events().empty());
     EXPECT_EQ(demo.Events().back().kind, Kind::LinkLoss);
     EXPECT_THROW(Scenario::Load(std::string(KAVU_SCENARIO_DIR) + "/missing.txt"), std::runtime_error);
+}
+
+TEST(ScenarioTest, ASwipeLiftsWhereItMovedTo) {
+    const Scenario scenario =
+        Scenario::Parse("1 touch 10 20 1\n1.2 touchmove 30 20\n1.5 touchmove 60 25\n3 touch 5 5");
+    std::vector<std::pair<float, float>> ends;
+    for (const ScenarioEvent& e : scenario.Events())
+        if (e.kind == Kind::TouchEnd) ends.emplace_back(e.x, e.y);
+    EXPECT_EQ(ends, (std::vector<std::pair<float, float>>{{60, 25}, {5, 5}}));
 }
 
 // Neither reads as an empty scenario.
