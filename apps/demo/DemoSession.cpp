@@ -25,4 +25,5 @@ DemoSession::DemoSession(Engine& engine, DemoWorld& world, const std::string& wa
 void DemoSession::Step() {
     _driver.Drive(_view.Disconnects());
     _engine.Step();
+    _view.Sample();
 }

@@ -30,6 +30,12 @@ DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const std::string& 
         std::make_unique<AndroidPluginRegistration>(std::string(AndroidGatt::kPluginClassName), _plugin);
 }
 
+std::vector<std::string> DemoWorld::AdvertisedNames() const {
+    std::vector<std::string> names;
+    for (const auto& device : _radio->Devices()) names.push_back(device->Profile().name);
+    return names;
+}
+
 Scenario DemoWorld::BuiltInScenario() {
     return Scenario::Parse(R"(# A tour of every input the watch reports.
 2.0 turn 60 1.0

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "sim/devices/DecoyDevice.h"
@@ -23,6 +24,8 @@ public:
 
     Kavu::Sim::SimulatedWatch& Watch() const { return *_watch; }
     Kavu::Sim::AndroidBlePlugin& Plugin() const { return *_plugin; }
+    // The names of the devices on the radio, as their advertisements carry them.
+    std::vector<std::string> AdvertisedNames() const;
     // Null unless a record file was given.
     Kavu::Sim::SessionRecorder* Recorder() const { return _recorder.get(); }
 

@@ -71,10 +71,7 @@ int Run(const DemoOptions& options) {
         }
         std::cout << "\nSummary after " << Time::time() << " s\n\n"
                   << view.Panel() << "\n"
-                  << view.Connects() << " connections, " << view.Disconnects() << " disconnections, "
-                  << view.Gestures() << " gestures, " << view.TouchEvents() << " touch events, "
-                  << view.MotionEvents() << " rotary/button events, " << world.Watch().NotificationsSent()
-                  << " notifications sent by the watch.\n";
+                  << view.Summary(world.Watch().NotificationsSent());
         if (options.virtualSeconds) std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent());
     }
     PrintNewLogLines(log);
