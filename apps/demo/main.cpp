@@ -67,6 +67,8 @@ int Run(const DemoOptions& options) {
             } else {
                 std::cout << view.TakeNewEvents();
                 PrintNewLogLines(log);
+                // In real time a pipe sees the events as they come.
+                if (!options.virtualSeconds) std::cout.flush();
             }
         }
         std::cout << "\nSummary after " << Time::time() << " s\n\n"
