@@ -158,7 +158,8 @@ std::string DemoView::Panel() const {
             << " ms\n";
     }
     const auto inputs = _world.Watch().ReceivedInputs();
-    out << "Watch received    " << inputs.size() << " haptic commands";
+    out << "Watch received    "
+        << Count(static_cast<int>(_world.Watch().InputsReceived()), "haptic command", "haptic commands");
     if (!inputs.empty()) out << ", last: " << Describe(inputs.back());
     out << "\n";
     if (_wrist.tracker) {

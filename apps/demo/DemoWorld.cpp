@@ -12,8 +12,8 @@ DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const std::string& 
     Application::SetPlatform(RuntimePlatform::Android);
     AndroidPermissions::SetAnswer("android.permission.ACCESS_FINE_LOCATION",
                                   AndroidPermissions::Answer::GrantedOnRequest);
-    _watch =
-        std::make_shared<SimulatedWatch>(clock, WatchConfig{}, std::make_shared<ScenarioSource>(scenario));
+    _watch = std::make_shared<SimulatedWatch>(clock, WatchConfig{.inputsKept = 1},
+                                              std::make_shared<ScenarioSource>(scenario));
     _radio->Add(std::make_shared<DecoyDevice>(clock, DecoyConfig{.name = "Kavu Decoy",
                                                                  .address = "D4:6A:91:4C:0D:01",
                                                                  .behaviour = DecoyBehaviour::NoProtocol}));
