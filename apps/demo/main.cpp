@@ -14,7 +14,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/RealClock.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/VirtualClock.h"
 
