@@ -1,12 +1,12 @@
 #include "apps/demo/DemoOptions.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
 
 #include "apps/options/CommandLine.h"
+#include "engine/core/ClockTime.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ namespace {
 double Seconds(const std::string& text) {
     double seconds = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    const double longest = std::chrono::duration<double>(std::chrono::microseconds::max()).count() / 2;
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || !(seconds > 0))
         throw std::invalid_argument("not a positive number of seconds: " + text);
-    if (seconds > longest) throw std::invalid_argument("more seconds than the clock can count: " + text);
+    if (!ClockTime::FromSeconds(seconds))
+        throw std::invalid_argument("more seconds than the clock can count: " + text);
     return seconds;
 }
 
