@@ -5,7 +5,8 @@
 #include "sdk/components/WatchManager.h"
 
 // Plays the person in front of the headset: sweeps the gaze over the haptics panel, brings the tracked
-// hand to the calibration spot and sways it, and connects again a few seconds after the watch dropped.
+// hand to the calibration spot and sways it, and connects again a few seconds after the watch dropped, or
+// once an attempt ran out without accepting one (the watch was lost before it was judged, say).
 class DemoDriver {
 public:
     DemoDriver(WatchManager& manager, const Kavu::Examples::HapticsScene& haptics,
@@ -16,6 +17,8 @@ public:
 
 private:
     static constexpr float kReconnectDelaySeconds = 3.0f;
+    // An attempt scans no more after this long, and tells nobody.
+    static constexpr float kAttemptSeconds = WatchManager::kConnectTimeoutMs / 1000.0f;
     static constexpr float kHandArrivesSeconds = 4.0f;
 
     WatchManager& _manager;
@@ -23,4 +26,6 @@ private:
     Kavu::Examples::WristScene _wrist;
     int _handledDisconnects = 0;
     float _reconnectAt = -1.0f;
+    // The watch manager starts the first attempt in its first frame.
+    float _lastConnect = 0.0f;
 };
