@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,11 +40,11 @@ public:
     // An empty acceptor accepts everything.
     GattConnection(std::string address, SubscriptionList subscriptions, Acceptor acceptor);
 
-    // Called once. connectionTimeout in ms; not positive means none. A connection whose address is still
+    // Called once. connectionTimeout not positive means none. A connection whose address is still
     // registered to another one (or that was told to disconnect before it started) never connects: it
     // ends at once, raising OnDisconnect, and never touches that address's link.
-    void Connect(ConnectionCallback onAccepted, ConnectionCallback onDisconnect, double connectionTimeout,
-                 ConnectionCallback onConnected);
+    void Connect(ConnectionCallback onAccepted, ConnectionCallback onDisconnect,
+                 std::chrono::milliseconds connectionTimeout, ConnectionCallback onConnected);
     // Written without response, whatever the connection's state.
     void SendBytes(Bytes data, const std::string& serviceUuid, const std::string& characteristicUuid);
     // Issues one platform request however often it is called, and none for a connection that never
@@ -77,7 +78,7 @@ private:
     static void OnMtuReport(std::string_view address, int mtu);
     static void OnDisconnectReport(std::string_view address);
 
-    void StartConnectionTimeout(double timeout);
+    void StartConnectionTimeout(std::chrono::milliseconds timeout);
     void OnConnectionTimeout();
     void ConnectToPeripheral();
     void EndWithoutLink();

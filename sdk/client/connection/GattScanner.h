@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,7 +47,8 @@ public:
     // onFinish runs once the scan ends, on the thread that ended it: the reporting thread for the device
     // limit, a timer thread for the time-out. timeout in ms; not positive means no time-out. maxDevices
     // below 1 means no limit.
-    void Scan(std::function<void()> onFinish, std::string_view nameSubstring, double timeout, int maxDevices);
+    void Scan(std::function<void()> onFinish, std::string_view nameSubstring,
+              std::chrono::milliseconds timeout, int maxDevices);
     std::vector<ScanResult> PeekResults() const;
     std::vector<ScanResult> PopResults();
     // Drops the results of this address, so that the next scan that reports it finds it anew.
@@ -59,8 +61,9 @@ public:
 private:
     static KavuLogger& Logger();
 
-    void StartScanning(std::function<void()> onFinish, double timeout);
-    void StartScanTimeout(std::uint64_t scan, double timeout, std::function<void()> onTimeout);
+    void StartScanning(std::function<void()> onFinish, std::chrono::milliseconds timeout);
+    void StartScanTimeout(std::uint64_t scan, std::chrono::milliseconds timeout,
+                          std::function<void()> onTimeout);
     void OnScanTimeout(std::uint64_t scan, const std::function<void()>& onTimeout);
     // Whether the caller ends this scan: true once per scan, for the first of its time-out and its
     // device limit, and never for a scan that was stopped or followed by another.

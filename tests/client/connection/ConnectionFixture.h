@@ -40,7 +40,7 @@ protected:
     static void CreateReceiver() { Gatt::InitSceneObject({}, {}); }
     static void Send(std::string_view message) { ScriptedGatt::Send(message); }
 
-    void AdvanceMs(double millis) { clock.Advance(static_cast<Clock::Micros>(std::llround(millis * 1000))); }
+    void AdvanceMs(double millis) { clock.Advance(std::chrono::microseconds{std::llround(millis * 1000)}); }
 
     // Advances on another thread, so that the timers falling due race meanwhile(), which starts after a
     // busy wait of delay steps: rounds of a race with different delays meet at different points.

@@ -64,7 +64,7 @@ TEST_F(WatchConnectTest, ScansForTheAdvertisedServiceWithTheTimeout) {
     EXPECT_EQ(gatt.CountOf("ScanForPeripheralsWithServices"), 1u);
     EXPECT_TRUE(gatt.Calls().back().starts_with("ScanForPeripheralsWithServices " +
                                                 Kavu::GattServices::InteractionServiceUUID + " "));
-    EXPECT_TRUE(clock.Scheduled(Clock::Micros{kTimeoutMs} * 1000));
+    EXPECT_TRUE(clock.Scheduled(std::chrono::milliseconds{kTimeoutMs}));
 }
 
 TEST_F(WatchConnectTest, PicksCandidatesByName) {
@@ -154,7 +154,7 @@ TEST_F(WatchConnectTest, TheWinnersLinkLossIsHeardAfterALaterCandidateStartedCon
     Connect("");
     peer.Advertise();
     later.Advertise();
-    clock.Advance(3'000'000);
+    clock.Advance(std::chrono::seconds(3));
     peer.ComeUp();
     ASSERT_EQ(gatt.Count("ConnectToPeripheral " + later.Address()), 1u);
     peer.Notify(Approval());
