@@ -162,12 +162,13 @@ void GattConnector::ConnectNext() {
 
 void GattConnector::OnAccepted(const std::shared_ptr<GattConnection>& conn) {
     Logger().Trace("OnAccepted");
-    _completed = true;
     {
         std::lock_guard set(_connectionsMutex);
         // Stopped, another connection already won, or not (any longer) a candidate of this connector.
         if (_stopped || std::find(_connections.begin(), _connections.end(), conn) == _connections.end())
             return;
+        // Before the others go: their disconnect reports may come back at once and must not scan.
+        _completed = true;
         // Taken out before disconnecting, as those reports may come back into the set.
         for (const auto& other : std::exchange(_connections, {}))
             if (!(*other == *conn)) other->Disconnect();
