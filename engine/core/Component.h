@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/EngineObject.h"
@@ -26,6 +27,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // The display text engines print for a component: its object's name and its class's name (without
+    // namespaces), "Dialer (MiniApp)".
+    std::string DisplayText() const;
+
 protected:
     // Components are made by SceneObject::AddComponent, which gives them their object before the
     // derived constructor runs, so constructors may use Object().
@@ -46,6 +51,9 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The editor's moment: its editor-set fields were edited in the editor (see Editor::FieldsEdited).
+    // Never called at run time.
+    virtual void OnValidate() {}
 
     // Send-message-by-name: returns true when the component has a method of that name. The argument is
     // absent when the sender passed none (or a null string).
@@ -54,6 +62,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class Editor;
 
     void RunStart();
     void RunUpdate();
