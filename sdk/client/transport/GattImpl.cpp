@@ -9,6 +9,7 @@
 #include "sdk/client/transport/DummyGatt.h"
 #include "sdk/client/transport/JavaThreadAttacher.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
+#include "sdk/client/transport/macos/OsxGatt.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ std::unique_ptr<Gatt> MakeBackend() {
         Kavu::JavaThreadAttacher::SetAttach(&JavaBridge::AttachCurrentThread);
         return std::make_unique<AndroidGatt>();
     }
+    if (Application::Platform() == RuntimePlatform::OSXEditor ||
+        Application::Platform() == RuntimePlatform::OSXPlayer)
+        return std::make_unique<OsxGatt>();
     return std::make_unique<DummyGatt>();
 }
 
