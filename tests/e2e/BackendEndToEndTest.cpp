@@ -13,15 +13,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"
-#include "sdk/client/transport/GattImpl.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
-#include "sdk/client/transport/macos/OsxGatt.h"
 #include "sdk/components/WatchManager.h"
 #include "sim/devices/DecoyDevice.h"
 #include "sim/devices/SimulatedWatch.h"
 #include "sim/platform/android/AndroidBlePlugin.h"
 #include "sim/platform/android/AndroidPluginRegistration.h"
 #include "sim/platform/macos/OsxLibraryHost.h"
+#include "sim/platform/uwp/UwpStackStandIn.h"
 #include "sim/radio/Radio.h"
 #include "sim/scenario/ScenarioSource.h"
 
@@ -68,9 +67,17 @@ std::shared_ptr<void> InstallMacEditor(const std::shared_ptr<Radio>& radio) {
     return std::make_shared<OsxLibraryHost>(radio);
 }
 
+// A UWP build: the UWP backend, its driver and the platform's BLE stack.
+std::shared_ptr<void> InstallUwp(const std::shared_ptr<Radio>& radio) {
+    Application::SetPlatform(RuntimePlatform::WSAPlayer);
+    Application::SetIsEditor(false);
+    return std::make_shared<UwpStackRegistration>(radio);
+}
+
 const std::vector<Backend> kBackends = {
     {"android", InstallAndroid},
     {"macos-editor", InstallMacEditor},
+    {"uwp", InstallUwp},
 };
 
 // A scene with a watch manager, and a radio with one simulated watch and whatever decoys a test adds. The

@@ -10,6 +10,7 @@
 #include "sdk/client/transport/JavaThreadAttacher.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
 #include "sdk/client/transport/macos/OsxGatt.h"
+#include "sdk/client/transport/uwp/UwpGatt.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ std::unique_ptr<Gatt> MakeBackend() {
     if (Application::Platform() == RuntimePlatform::OSXEditor ||
         Application::Platform() == RuntimePlatform::OSXPlayer)
         return std::make_unique<OsxGatt>();
+    if (Application::Platform() == RuntimePlatform::WSAPlayer) return std::make_unique<UwpGatt>();
     return std::make_unique<DummyGatt>();
 }
 

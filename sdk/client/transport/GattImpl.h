@@ -10,7 +10,8 @@
 // and lives until the process ends.
 //
 // Which backend: the factory registered for Application::Platform() at that first read; without one,
-// AndroidGatt on the headset (RuntimePlatform::Android), OsxGatt on macOS and DummyGatt elsewhere. Tests and
+// AndroidGatt on the headset (RuntimePlatform::Android), OsxGatt on macOS, UwpGatt
+// on UWP and DummyGatt elsewhere. Tests and
 // tools register their factory with RegisterBackend before that first read.
 class GattImpl {
 public:
