@@ -21,6 +21,7 @@
 #include "sim/platform/android/AndroidPluginRegistration.h"
 #include "sim/platform/macos/OsxLibraryHost.h"
 #include "sim/platform/uwp/UwpStackStandIn.h"
+#include "sim/platform/windows/WindowsBleLibrary.h"
 #include "sim/radio/Radio.h"
 #include "sim/scenario/ScenarioSource.h"
 
@@ -60,11 +61,14 @@ std::shared_ptr<void> InstallAndroid(const std::shared_ptr<Radio>& radio) {
     return std::make_shared<Installed>(radio);
 }
 
+// The editor on Windows: the Windows backend, its driver polling the library loaded by name.
+std::shared_ptr<void> InstallWindowsEditor(const std::shared_ptr<Radio>& radio) {
+    return WindowsBleLibrary::InstallInWindowsEditor(radio);
+}
+
 // The editor on a Mac: the macOS backend and its native library, loaded by name.
 std::shared_ptr<void> InstallMacEditor(const std::shared_ptr<Radio>& radio) {
-    Application::SetPlatform(RuntimePlatform::OSXEditor);
-    Application::SetIsEditor(true);
-    return std::make_shared<OsxLibraryHost>(radio);
+    return OsxLibraryHost::InstallInMacEditor(radio);
 }
 
 // A UWP build: the UWP backend, its driver and the platform's BLE stack.
@@ -76,6 +80,7 @@ std::shared_ptr<void> InstallUwp(const std::shared_ptr<Radio>& radio) {
 
 const std::vector<Backend> kBackends = {
     {"android", InstallAndroid},
+    {"windows-editor", InstallWindowsEditor},
     {"macos-editor", InstallMacEditor},
     {"uwp", InstallUwp},
 };

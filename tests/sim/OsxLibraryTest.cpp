@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "sim/devices/SimulatedWatch.h"
 #include "sim/platform/macos/OsxLibraryHost.h"
 #include "sim/radio/Radio.h"
+#include "util/NativeLibrary.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ void Record(const char* object, const char* method, const char* message) {
 
 template <class Function>
 Function* Find(const char* name) {
-    void* library = dlopen(OsxLibraryHost::kLibraryFile, RTLD_NOW | RTLD_LOCAL);
-    return library ? reinterpret_cast<Function*>(dlsym(library, name)) : nullptr;
+    static const Kavu::Util::NativeLibrary library(OsxLibraryHost::kName);
+    return library.Find<Function>(name);
 }
 
 // The library loaded by name, as the backend loads it, over a radio with one watch.
@@ -44,7 +44,6 @@ class OsxLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_mainThread = std::this_thread::get_id();
-        ASSERT_TRUE(host.Attached());
         Find<void(void (*)(const char*, const char*, const char*))>("ConnectSendMessageCallback")(&Record);
         Find<void(std::int32_t, std::int32_t)>("OSXBluetoothLEInitialize")(1, 0);
     }

@@ -11,6 +11,7 @@
 #include "sdk/client/transport/android/AndroidGatt.h"
 #include "sdk/client/transport/macos/OsxGatt.h"
 #include "sdk/client/transport/uwp/UwpGatt.h"
+#include "sdk/client/transport/windows/WinGatt.h"
 
 namespace {
 
@@ -36,11 +37,18 @@ std::unique_ptr<Gatt> MakeBackend() {
         Kavu::JavaThreadAttacher::SetAttach(&JavaBridge::AttachCurrentThread);
         return std::make_unique<AndroidGatt>();
     }
-    if (Application::Platform() == RuntimePlatform::OSXEditor ||
-        Application::Platform() == RuntimePlatform::OSXPlayer)
-        return std::make_unique<OsxGatt>();
-    if (Application::Platform() == RuntimePlatform::WSAPlayer) return std::make_unique<UwpGatt>();
-    return std::make_unique<DummyGatt>();
+    switch (Application::Platform()) {
+        case RuntimePlatform::WindowsEditor:
+        case RuntimePlatform::WindowsPlayer:
+            return std::make_unique<WinGatt>();
+        case RuntimePlatform::OSXEditor:
+        case RuntimePlatform::OSXPlayer:
+            return std::make_unique<OsxGatt>();
+        case RuntimePlatform::WSAPlayer:
+            return std::make_unique<UwpGatt>();
+        default:
+            return std::make_unique<DummyGatt>();
+    }
 }
 
 }  // namespace

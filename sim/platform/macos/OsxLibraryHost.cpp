@@ -1,31 +1,31 @@
 #include "sim/platform/macos/OsxLibraryHost.h"
 
-#include <dlfcn.h>
-
+#include <stdexcept>
 #include <string>
 
-#include "engine/core/EngineLog.h"
+#include "engine/core/Application.h"
 
 namespace Kavu::Sim {
 
-OsxLibraryHost::OsxLibraryHost(std::shared_ptr<Radio> radio) : _stack(OsxCentral::Create(std::move(radio))) {
-    // Kept loaded: the backend finds the same library under the same name.
-    void* library = dlopen(kLibraryFile, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        EngineLog::Error(std::string("macOS library stand-in could not be loaded: ") + dlerror());
-        return;
-    }
-    _attach = reinterpret_cast<Osx::AttachStackFunction*>(dlsym(library, Osx::kAttachStackSymbol));
-    if (!_attach) {
-        EngineLog::Error(std::string("macOS library stand-in has no ") + Osx::kAttachStackSymbol);
-        return;
-    }
+OsxLibraryHost::OsxLibraryHost(std::shared_ptr<Radio> radio)
+    : _attach(_library.Find<Osx::AttachStackFunction>(Osx::kAttachStackSymbol)),
+      _stack(OsxCentral::Create(std::move(radio))) {
+    if (!_attach)
+        throw std::runtime_error(
+            "cannot install the macOS BLE library stand-in: " +
+            (_library.Loaded() ? std::string("it has no ") + Osx::kAttachStackSymbol : _library.LoadError()));
     const std::shared_ptr<Osx::OsxStack> stack = _stack;
     _attach(&stack);
 }
 
 OsxLibraryHost::~OsxLibraryHost() {
-    if (_attach) _attach(nullptr);
+    _attach(nullptr);
+}
+
+std::unique_ptr<OsxLibraryHost> OsxLibraryHost::InstallInMacEditor(std::shared_ptr<Radio> radio) {
+    Application::SetPlatform(RuntimePlatform::OSXEditor);
+    Application::SetIsEditor(true);
+    return std::make_unique<OsxLibraryHost>(std::move(radio));
 }
 
 }  // namespace Kavu::Sim

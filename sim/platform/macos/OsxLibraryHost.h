@@ -1,30 +1,37 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "sim/platform/macos/OsxCentral.h"
+#include "sim/platform/macos/library/OsxStack.h"
 #include "sim/radio/Radio.h"
+#include "util/NativeLibrary.h"
 
 namespace Kavu::Sim {
 
-// Puts the simulated Mac's BLE stack on the radio and attaches it to the macOS library stand-in, loaded by
-// its name as the backend loads it, so that the library's functions drive the radio. Detaches in its
-// destructor. A library that cannot be loaded is logged at Error; the stack then stays unattached.
+// A simulated Mac BLE stack over the radio, put into the loadable library "BluetoothLEOSX" while this
+// lives: whoever loads that library by name drives the radio through its functions.
 class OsxLibraryHost {
 public:
-    static constexpr const char* kLibraryFile = "libBluetoothLEOSX.so";
+    static constexpr std::string_view kName = "BluetoothLEOSX";
 
+    // Throws std::runtime_error when the library cannot be loaded.
     explicit OsxLibraryHost(std::shared_ptr<Radio> radio);
     ~OsxLibraryHost();
     OsxLibraryHost(const OsxLibraryHost&) = delete;
     OsxLibraryHost& operator=(const OsxLibraryHost&) = delete;
 
-    bool Attached() const { return _attach != nullptr; }
+    // The editor on a Mac, where the SDK's macOS backend connects, with the library over this radio: the
+    // engine's platform settings are set, and the library stays installed while the result lives.
+    static std::unique_ptr<OsxLibraryHost> InstallInMacEditor(std::shared_ptr<Radio> radio);
+
     OsxCentral& Stack() const { return *_stack; }
 
 private:
-    std::shared_ptr<OsxCentral> _stack;
+    Util::NativeLibrary _library{kName};
     Osx::AttachStackFunction* _attach = nullptr;
+    std::shared_ptr<OsxCentral> _stack;
 };
 
 }  // namespace Kavu::Sim

@@ -1,13 +1,14 @@
 #include "sdk/client/transport/macos/BluetoothLEOSX.h"
 
-NativeLibrary& BluetoothLEOSX::Library() {
+const Kavu::Util::NativeLibrary& BluetoothLEOSX::Library() {
     // Never released: the library holds the message callback for the life of the process.
-    static auto* library = new NativeLibrary(kLibraryName);
-    return *library;
+    static const Kavu::Util::NativeLibrary& library = LoadNativeLibrary(kLibraryName);
+    return library;
 }
 
 // constinit: usable from any static initialisation.
-#define KAVU_OSX_FUNCTION(name) constinit decltype(BluetoothLEOSX::name) BluetoothLEOSX::name(&Library, #name)
+#define KAVU_OSX_FUNCTION(name) \
+    constinit decltype(BluetoothLEOSX::name) BluetoothLEOSX::name(&Library, kLibraryName, #name)
 
 KAVU_OSX_FUNCTION(ConnectSendMessageCallback);
 KAVU_OSX_FUNCTION(OSXBluetoothLEInitialize);

@@ -38,5 +38,6 @@ public:
         OSXBluetoothLEUnSubscribeCharacteristic;
 
 private:
-    static NativeLibrary& Library();
+    // Loaded on the first call of any of its functions.
+    static const Kavu::Util::NativeLibrary& Library();
 };

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/macos/BluetoothLEOSX.h"
+#include "sdk/client/transport/windows/BluetoothLEW32.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ void OsxGatt::ConnectToPeripheral(const std::string& name, AddressAction connect
             BluetoothLEOSX::OSXBluetoothLEConnectToPeripheral(name.c_str());
             break;
         case Route::WindowsDriver:
+            BluetoothLEW32::Instance().ConnectToPeripheral(name);
             break;
         case Route::None:
             break;
@@ -144,6 +146,7 @@ void OsxGatt::DisconnectPeripheral(const std::string& name, AddressAction action
             BluetoothLEOSX::OSXBluetoothLEDisconnectPeripheral(name.c_str());
             break;
         case Route::WindowsDriver:
+            BluetoothLEW32::Instance().DisconnectPeripheral(name);
             break;
         case Route::None:
             break;
@@ -171,6 +174,9 @@ void OsxGatt::WriteCharacteristic(const std::string& name, const std::string& se
                 length, withResponse);
             break;
         case Route::WindowsDriver:
+            // That driver writes without response only.
+            BluetoothLEW32::Instance().WriteCharacteristic(name, service, characteristic, data, length,
+                                                           false);
             break;
         case Route::None:
             break;

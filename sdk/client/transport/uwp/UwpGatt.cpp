@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/uwp/BluetoothLEUWP.h"
+#include "sdk/client/transport/windows/BluetoothLEW32.h"
 
 Kavu::KavuLogger& UwpGatt::Logger() {
     static Kavu::KavuLogger logger("UwpGatt");
@@ -85,7 +86,10 @@ void UwpGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string>
 }
 
 void UwpGatt::StopScan() {
-    if (!Application::IsEditor()) BluetoothLEUWP::Instance().StopScan();
+    if (Application::IsEditor())
+        BluetoothLEW32::Instance().StopScan();
+    else
+        BluetoothLEUWP::Instance().StopScan();
 }
 
 void UwpGatt::DisconnectAll() {}
@@ -99,8 +103,9 @@ void UwpGatt::ConnectToPeripheral(const std::string& name, AddressAction connect
         receiver.DiscoveredCharacteristicAction = Share(std::move(characteristicAction));
         receiver.ConnectedDisconnectPeripheralAction = Share(std::move(disconnectAction));
     });
-    if (InWindowsEditor()) {
-    } else if (!Application::IsEditor())
+    if (InWindowsEditor())
+        BluetoothLEW32::Instance().ConnectToPeripheral(name);
+    else if (!Application::IsEditor())
         BluetoothLEUWP::Instance().ConnectToPeripheral(name);
 }
 

@@ -12,12 +12,14 @@
 #include "engine/core/VirtualClock.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
 #include "sdk/client/transport/macos/OsxGatt.h"
-#include "tests/client/transport/macos/FakeBluetoothLEOSX.h"
+#include "tests/client/transport/macos/RecordingOsxStack.h"
+#include "tests/client/transport/windows/ScriptedWinrtStack.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 using SV = std::string_view;
+using OsxStackCallback = Kavu::Sim::Osx::OsxStack::SendMessageCallback;
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
@@ -31,6 +33,8 @@ protected:
         Application::SetPlatform(RuntimePlatform::OSXEditor);
         Application::SetIsEditor(true);
     }
+    void TearDown() override { RecordingOsxStack::Detach(); }
+    OsxGattTest() { stack->calls.clear(); }
 
     static BluetoothDeviceScript* Receiver() {
         std::lock_guard lock(Gatt::ReceiverMutex());
@@ -45,11 +49,13 @@ protected:
         return *Receiver();
     }
 
-    static Calls TakeCalls() { return std::exchange(FakeOsxCalls(), {}); }
+    Calls TakeCalls() { return std::exchange(stack->calls, {}); }
+    OsxStackCallback Callback() const { return stack->callback; }
 
     VirtualClock clock;
     Engine engine{clock};
     OsxGatt gatt;
+    std::shared_ptr<RecordingOsxStack> stack = RecordingOsxStack::Attached();
 };
 
 TEST_F(OsxGattTest, InitializeRegistersTheOneCallbackBeforeInitialisingAndAgainEveryTime) {
@@ -57,12 +63,12 @@ TEST_F(OsxGattTest, InitializeRegistersTheOneCallbackBeforeInitialisingAndAgainE
     ASSERT_NE(receiver, nullptr);
     EXPECT_EQ(receiver, Receiver());
     EXPECT_EQ(TakeCalls(), (Calls{"ConnectSendMessageCallback()", "OSXBluetoothLEInitialize(1,0)"}));
-    const auto callback = FakeOsxCallback();
+    const auto callback = Callback();
     EXPECT_EQ(callback, &OsxGatt::SendMessageCallback);
 
     EXPECT_EQ(gatt.Initialize(false, true, {}, {}), receiver);
     EXPECT_EQ(TakeCalls(), (Calls{"ConnectSendMessageCallback()", "OSXBluetoothLEInitialize(0,1)"}));
-    EXPECT_EQ(FakeOsxCallback(), callback);
+    EXPECT_EQ(Callback(), callback);
 }
 
 struct RequestCase {
@@ -123,10 +129,10 @@ const RequestCase kRequests[] = {
      {"OSXBluetoothLEReadCharacteristic(AA:BB,S,C)"}},
     {"WritePassesAllSixValues",
      [](OsxGatt& g) { g.WriteCharacteristic("AA:BB", "S", "C", kBytes, 2, true, {}); },
-     {"OSXBluetoothLEWriteCharacteristic(AA:BB,S,C,0AFF,2,1)"}},
-    {"WriteWithoutBytesPassesNull",
+     {"OSXBluetoothLEWriteCharacteristic(AA:BB,S,C,0AFF,1)"}},
+    {"WriteWithoutBytes",
      [](OsxGatt& g) { g.WriteCharacteristic("AA:BB", "S", "C", {}, 0, false, {}); },
-     {"OSXBluetoothLEWriteCharacteristic(AA:BB,S,C,null,0,0)"}},
+     {"OSXBluetoothLEWriteCharacteristic(AA:BB,S,C,,0)"}},
     {"Subscribe",
      [](OsxGatt& g) { g.SubscribeCharacteristic("AA:BB", "S", "C", {}, {}); },
      {"OSXBluetoothLESubscribeCharacteristic(AA:BB,S,C)"}},
@@ -162,6 +168,8 @@ struct LinkCase {
     RuntimePlatform platform;
     bool editor;
     Calls calls;
+    // What reached the Windows library through the Windows desktop driver.
+    Calls windowsCalls;
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os) {
@@ -172,25 +180,40 @@ const LinkCase kLinkCases[] = {
     {"MacEditor",
      RuntimePlatform::OSXEditor,
      true,
-     {"OSXBluetoothLEConnectToPeripheral(AA:BB)", "OSXBluetoothLEWriteCharacteristic(AA:BB,S,C,0AFF,2,1)",
-      "OSXBluetoothLEDisconnectPeripheral(AA:BB)"}},
-    {"MacPlayer", RuntimePlatform::OSXPlayer, false, {}},
-    {"LinuxEditor", RuntimePlatform::LinuxEditor, true, {}},
+     {"OSXBluetoothLEConnectToPeripheral(AA:BB)", "OSXBluetoothLEWriteCharacteristic(AA:BB,S,C,0AFF,1)",
+      "OSXBluetoothLEDisconnectPeripheral(AA:BB)"},
+     {}},
+    // Written without response although asked with one; the disconnect takes the address off the
+    // driver's waiting list without a library call.
+    {"WindowsEditor", RuntimePlatform::WindowsEditor, true, {}, {"SendData AA:BB {S} {C} size 2: 10 255"}},
+    {"MacPlayer", RuntimePlatform::OSXPlayer, false, {}, {}},
+    {"LinuxEditor", RuntimePlatform::LinuxEditor, true, {}, {}},
 };
 
-class OsxGattLinkTest : public OsxGattTest, public ::testing::WithParamInterface<LinkCase> {};
+class OsxGattLinkTest : public OsxGattTest, public ::testing::WithParamInterface<LinkCase> {
+protected:
+    static Kavu::Sim::Winrt::AttachStackFunction& AttachWindowsStack() {
+        static const Kavu::Util::NativeLibrary library("BleWinrtDll");
+        return *library.Find<Kavu::Sim::Winrt::AttachStackFunction>(Kavu::Sim::Winrt::kAttachStackSymbol);
+    }
+};
 
 TEST_P(OsxGattLinkTest, ConnectWriteAndDisconnectGoWhereThePlatformSays) {
     Application::SetPlatform(GetParam().platform);
     Application::SetIsEditor(GetParam().editor);
     BluetoothDeviceScript& receiver = Initialized();
     TakeCalls();
+    const auto windows = std::make_shared<ScriptedWinrtStack>();
+    const std::shared_ptr<Kavu::Sim::Winrt::WinrtStack> attached = windows;
+    AttachWindowsStack()(&attached);
     gatt.ConnectToPeripheral(
         "AA:BB", [](SV) {}, [](SV, SV) {}, [](SV, SV, SV) {}, [](SV) {});
     gatt.WriteCharacteristic("AA:BB", "S", "C", kBytes, 2, true, [](SV) {});
     gatt.DisconnectPeripheral("AA:BB", [](SV) {});
 
     EXPECT_EQ(TakeCalls(), GetParam().calls);
+    EXPECT_EQ(windows->TakeCalls(), GetParam().windowsCalls);
+    AttachWindowsStack()(nullptr);
     std::lock_guard lock(Gatt::ReceiverMutex());
     EXPECT_TRUE(receiver.ConnectedPeripheralAction && receiver.DiscoveredServiceAction &&
                 receiver.DiscoveredCharacteristicAction && receiver.ConnectedDisconnectPeripheralAction);
@@ -208,14 +231,14 @@ TEST_F(OsxGattTest, RequestMtuInTheEditorAnswersZeroBeforeCallingTheLibrary) {
     Calls callsBeforeAnswer{"not answered"};
     gatt.RequestMtu("AA:BB", 512, [&](SV address, int mtu) {
         answers.emplace_back(address, mtu);
-        callsBeforeAnswer = FakeOsxCalls();
+        callsBeforeAnswer = stack->calls;
     });
     EXPECT_THAT(answers, ElementsAre(Pair("AA:BB", 0)));
     EXPECT_TRUE(callsBeforeAnswer.empty());
     EXPECT_EQ(TakeCalls(), Calls{"OSXBluetoothLERequestMtu(AA:BB,184)"});
 
     // The library's own answer reaches the same callback.
-    FakeOsxCallback()("BluetoothLEReceiver", "OnBluetoothMessage", "MtuChanged~AA:BB~184");
+    Callback()("BluetoothLEReceiver", "OnBluetoothMessage", "MtuChanged~AA:BB~184");
     EXPECT_THAT(answers, ElementsAre(Pair("AA:BB", 0), Pair("AA:BB", 184)));
 }
 
@@ -226,7 +249,7 @@ TEST_F(OsxGattTest, RequestMtuOutsideTheEditorWaitsForTheLibrarysAnswer) {
     std::vector<int> answers;
     gatt.RequestMtu("AA:BB", 512, [&](SV, int mtu) { answers.push_back(mtu); });
     EXPECT_TRUE(answers.empty());
-    FakeOsxCallback()("BluetoothLEReceiver", "OnBluetoothMessage", "MtuChanged~AA:BB~184");
+    Callback()("BluetoothLEReceiver", "OnBluetoothMessage", "MtuChanged~AA:BB~184");
     EXPECT_EQ(answers, std::vector<int>{184});
 }
 
@@ -264,10 +287,10 @@ TEST_F(OsxGattTest, ValueReachesItsCallbackOnlyWhenTheCallersStringIsTheReported
                                                   [&](SV, SV c, Bytes) { values.emplace_back(c); });
     gatt.SubscribeCharacteristicWithDeviceAddress("AA:BB", "S", "ABCD", {},
                                                   [&](SV, SV c, Bytes) { values.emplace_back(c); });
-    FakeOsxCallback()("BluetoothLEReceiver", "OnBluetoothMessage",
-                      "DidUpdateValueForCharacteristic~AA:BB~F9D6~AAE=");
-    FakeOsxCallback()("BluetoothLEReceiver", "OnBluetoothMessage",
-                      "DidUpdateValueForCharacteristic~AA:BB~ABCD~AAE=");
+    Callback()("BluetoothLEReceiver", "OnBluetoothMessage",
+               "DidUpdateValueForCharacteristic~AA:BB~F9D6~AAE=");
+    Callback()("BluetoothLEReceiver", "OnBluetoothMessage",
+               "DidUpdateValueForCharacteristic~AA:BB~ABCD~AAE=");
     EXPECT_EQ(values, std::vector<std::string>{"f9d6"});
 }
 
@@ -276,7 +299,7 @@ TEST_F(OsxGattTest, MessageCallbackDeliversByNameAndDropsWhatHasNoObject) {
     std::vector<std::string> connected;
     gatt.ConnectToPeripheral("AA:BB", [&](SV a) { connected.emplace_back(a); }, {}, {}, {});
     const LogCapture log;
-    const auto callback = FakeOsxCallback();
+    const auto callback = Callback();
 
     callback("NoSuchObject", "OnBluetoothMessage", "ConnectedPeripheral~AA:BB");
     callback(nullptr, "OnBluetoothMessage", "ConnectedPeripheral~AA:BB");
@@ -293,7 +316,7 @@ TEST_F(OsxGattTest, DeInitializeStoresTheCallbackForTheLibrarysAnswer) {
     int deinitialized = 0;
     gatt.DeInitialize([&] { ++deinitialized; });
     EXPECT_EQ(deinitialized, 0);
-    FakeOsxCallback()("BluetoothLEReceiver", "OnBluetoothMessage", "DeInitialized");
+    Callback()("BluetoothLEReceiver", "OnBluetoothMessage", "DeInitialized");
     EXPECT_EQ(deinitialized, 1);
     EXPECT_EQ(Receiver(), nullptr);
 }
