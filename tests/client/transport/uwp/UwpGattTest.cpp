@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -9,10 +10,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/VirtualClock.h"
+#include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
 #include "sdk/client/transport/uwp/BluetoothLEUWP.h"
 #include "sdk/client/transport/uwp/UwpGatt.h"
 #include "tests/client/transport/uwp/RecordingUwpStack.h"
+#include "tests/client/transport/windows/ScriptedWinrtStack.h"
+#include "util/NativeLibrary.h"
 
 namespace {
 
@@ -55,6 +59,11 @@ protected:
     std::shared_ptr<RecordingUwpStack> stack = std::make_shared<RecordingUwpStack>();
     UwpGatt gatt;
     int initialized = 0;
+
+    static Kavu::Sim::Winrt::AttachStackFunction& AttachWindowsStack() {
+        static const Kavu::Util::NativeLibrary library("BleWinrtDll");
+        return *library.Find<Kavu::Sim::Winrt::AttachStackFunction>(Kavu::Sim::Winrt::kAttachStackSymbol);
+    }
 };
 
 struct RequestCase {
@@ -199,6 +208,27 @@ TEST_F(UwpGattTest, ConnectOutsideTheWindowsEditorStoresItsCallbacksAndMakesNoRe
     std::lock_guard lock(Gatt::ReceiverMutex());
     EXPECT_TRUE(receiver.ConnectedPeripheralAction && receiver.DiscoveredServiceAction &&
                 receiver.DiscoveredCharacteristicAction && receiver.ConnectedDisconnectPeripheralAction);
+}
+
+TEST_F(UwpGattTest, InTheWindowsEditorStopScanAndConnectGoToTheWindowsDriver) {
+    Play(RuntimePlatform::WindowsEditor, true);
+    Initialize();
+    const auto windows = std::make_shared<ScriptedWinrtStack>();
+    const std::shared_ptr<Kavu::Sim::Winrt::WinrtStack> attached = windows;
+    AttachWindowsStack()(&attached);
+    std::vector<std::string> lines;
+    Kavu::KavuLogger::SetPluginOutput([&](SV line) { lines.emplace_back(line); });
+    Kavu::KavuLogger::SetGlobalLevel(Kavu::LogLevel::Debug);
+
+    gatt.StopScan();
+    gatt.ConnectToPeripheral("AA:BB", {}, {}, {}, {});
+    Kavu::KavuLogger::SetPluginOutput(nullptr);
+    AttachWindowsStack()(nullptr);
+
+    EXPECT_TRUE(stack->calls.empty());
+    EXPECT_EQ(windows->TakeCalls(), Calls{"StopDeviceScan"});
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[BluetoothLEW32] BleW32: ConnectToPeripheral AA:BB"),
+              lines.end());
 }
 
 TEST_F(UwpGattTest, ReadForANewAddressLeavesAnEmptyInnerMap) {
