@@ -39,6 +39,8 @@ DemoOptions DemoOptions::Parse(int argc, char** argv) {
             options.scenarioFile = ValueOf(i, argc, argv);
         else if (arg == "--record")
             options.recordFile = ValueOf(i, argc, argv);
+        else if (arg == "--platform")
+            options.platform = ValueOf(i, argc, argv);
         else
             throw std::invalid_argument("unknown option " + std::string(arg) + " (try --help)");
     }
@@ -58,6 +60,8 @@ Options:
   --watch-name NAME    the name fragment the watch manager looks for (default "Kavu Watch")
   --scenario FILE      a scenario script for the watch (default: a built-in tour of every input)
   --record FILE        write every message the Android plugin sent to the SDK, with its time, to FILE
+  --platform NAME      the platform played, each with its own backend and BLE stack stand-in:
+                       android (the headset, default), windows-editor, macos-editor or uwp
   --help               this text
 
 In real time the view refreshes in place; stop with Ctrl-C.

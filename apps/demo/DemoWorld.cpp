@@ -1,11 +1,16 @@
 #include "apps/demo/DemoWorld.h"
 
-#include "sdk/client/transport/android/AndroidGatt.h"
+#include <stdexcept>
+
 #include "sim/scenario/ScenarioSource.h"
 
 using namespace Kavu::Sim;
 
-DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, bool record) : _radio(Radio::Create(clock)) {
+DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const PlatformChoice& platform, bool record)
+    : _radio(Radio::Create(clock)) {
+    if (record && !platform.IsAndroid())
+        throw std::invalid_argument(
+            "--record records the Android plugin's messages: use it with --platform android");
     _watch =
         std::make_shared<SimulatedWatch>(clock, WatchConfig{}, std::make_shared<ScenarioSource>(scenario));
     _radio->Add(std::make_shared<DecoyDevice>(clock, DecoyConfig{.name = "Kavu Decoy",
@@ -15,13 +20,8 @@ DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, bool record) : _rad
                                                                  .address = "D4:6A:91:4C:0D:02",
                                                                  .behaviour = DecoyBehaviour::NeverAnswers}));
     _radio->Add(_watch);
-    _plugin = AndroidBlePlugin::Create(_radio);
-    if (record) {
-        _recorder = std::make_shared<SessionRecorder>(clock);
-        _plugin->SetRecorder(_recorder);
-    }
-    _registration =
-        std::make_unique<AndroidPluginRegistration>(std::string(AndroidGatt::kPluginClassName), _plugin);
+    if (record) _recorder = std::make_shared<SessionRecorder>(clock);
+    _stack = platform.Install(_radio, _recorder);
 }
 
 Scenario DemoWorld::BuiltInScenario() {

@@ -3,24 +3,23 @@
 #include <memory>
 #include <string>
 
+#include "apps/common/PlatformChoice.h"
 #include "engine/core/Clock.h"
 #include "sim/devices/DecoyDevice.h"
 #include "sim/devices/SimulatedWatch.h"
-#include "sim/platform/android/AndroidBlePlugin.h"
-#include "sim/platform/android/AndroidPluginRegistration.h"
 #include "sim/radio/Radio.h"
 #include "sim/scenario/Scenario.h"
 #include "sim/scenario/SessionRecorder.h"
 
 // The simulated side of the demo: a radio with the watch and two decoys (one that serves no protocol,
-// one that never answers a connection), and the Android BLE plugin registered where the SDK's Android
-// backend looks for it.
+// one that never answers a connection), and the stand-in for the chosen platform's BLE stack where that
+// platform's backend looks for it. Recording is the Android plugin's: asked for on another platform, the
+// constructor throws std::invalid_argument.
 class DemoWorld {
 public:
-    DemoWorld(Clock& clock, const Kavu::Sim::Scenario& scenario, bool record);
+    DemoWorld(Clock& clock, const Kavu::Sim::Scenario& scenario, const PlatformChoice& platform, bool record);
 
     Kavu::Sim::SimulatedWatch& Watch() const { return *_watch; }
-    Kavu::Sim::AndroidBlePlugin& Plugin() const { return *_plugin; }
     // Null unless recording was asked for.
     Kavu::Sim::SessionRecorder* Recorder() const { return _recorder.get(); }
 
@@ -31,7 +30,6 @@ public:
 private:
     std::shared_ptr<Kavu::Sim::Radio> _radio;
     std::shared_ptr<Kavu::Sim::SimulatedWatch> _watch;
-    std::shared_ptr<Kavu::Sim::AndroidBlePlugin> _plugin;
     std::shared_ptr<Kavu::Sim::SessionRecorder> _recorder;
-    std::unique_ptr<Kavu::Sim::AndroidPluginRegistration> _registration;
+    std::shared_ptr<void> _stack;
 };

@@ -7,12 +7,12 @@
 #include <iostream>
 #include <memory>
 
+#include "apps/common/PlatformChoice.h"
 #include "apps/demo/DemoDriver.h"
 #include "apps/demo/DemoOptions.h"
 #include "apps/demo/DemoView.h"
 #include "apps/demo/DemoWorld.h"
 #include "engine/android/AndroidPermissions.h"
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/RealClock.h"
@@ -39,7 +39,8 @@ void PrintNewLogLines(const LogCapture& log, std::size_t& printed) {
 }
 
 int Run(const DemoOptions& options) {
-    Application::SetPlatform(RuntimePlatform::Android);
+    const PlatformChoice platform = PlatformChoice::Parse(options.platform);
+    platform.Apply();
     AndroidPermissions::SetAnswer("android.permission.ACCESS_FINE_LOCATION",
                                   AndroidPermissions::Answer::GrantedOnRequest);
 
@@ -54,7 +55,7 @@ int Run(const DemoOptions& options) {
 
     LogCapture log;  // the engine log would tear the refreshed view apart; it is printed with it instead
     std::size_t logPrinted = 0;
-    DemoWorld world(*clock, scenario, !options.recordFile.empty());
+    DemoWorld world(*clock, scenario, platform, !options.recordFile.empty());
     {
         Engine engine(*clock);
         auto& manager = SceneObject::Create("Watch Manager").AddComponent<WatchManager>();

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/common/PlatformChoice.h"
 #include "apps/replay/SessionPlayer.h"
 #include "engine/core/EngineLog.h"
 #include "engine/core/RealClock.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: kavu_replay [--real-time] [--level LEVEL] SESSION_FILE\n"
+    "Usage: kavu_replay [--real-time] [--level LEVEL] [--platform NAME] SESSION_FILE\n"
     "\n"
     "Plays a file of backend text messages, one per line as \"<milliseconds> <message>\", through the\n"
     "BLE message receiver on an engine and prints every callback the messages reach.\n"
@@ -28,6 +29,8 @@ constexpr std::string_view kUsage =
     "  --real-time    wait out the time stamps on the wall clock (default: virtual time, as fast as "
     "possible)\n"
     "  --level LEVEL  the SDK's log level: Verbose, Trace, Debug (default), Info, Warning, Error or Off\n"
+    "  --platform NAME  the platform played, whose backend the receiver works with: android (default),\n"
+    "                 windows-editor, macos-editor or uwp\n"
     "  -h, --help     show this help\n"
     "\n"
     "Example: kavu_replay data/sample-session.txt\n";
@@ -35,6 +38,7 @@ constexpr std::string_view kUsage =
 struct Options {
     bool realTime = false;
     Kavu::LogLevel level = Kavu::LogLevel::Debug;  // shows "Log" messages
+    std::string platform = "android";
     std::string path;
 };
 
@@ -70,6 +74,9 @@ int main(int argc, char** argv) {
             const std::optional<Kavu::LogLevel> level = ParseLevel(argv[i]);
             if (!level) return Fail("unknown log level '" + std::string(argv[i]) + "'");
             options.level = *level;
+        } else if (arg == "--platform") {
+            if (++i == argc) return Fail("--platform needs a platform name");
+            options.platform = argv[i];
         } else if (arg.starts_with("-")) {
             return Fail("unknown option '" + std::string(arg) + "'");
         } else if (!options.path.empty()) {
@@ -79,6 +86,11 @@ int main(int argc, char** argv) {
         }
     }
     if (options.path.empty()) return Fail("no session file given");
+    try {
+        PlatformChoice::Parse(options.platform).Apply();
+    } catch (const std::invalid_argument& e) {
+        return Fail(e.what());
+    }
     if (!std::filesystem::is_regular_file(options.path)) {
         std::cerr << "kavu_replay: session file '" << options.path << "' does not exist or is not a file\n";
         return 1;

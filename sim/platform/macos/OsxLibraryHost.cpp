@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Application.h"
-
 namespace Kavu::Sim {
 
 OsxLibraryHost::OsxLibraryHost(std::shared_ptr<Radio> radio)
@@ -20,12 +18,6 @@ OsxLibraryHost::OsxLibraryHost(std::shared_ptr<Radio> radio)
 
 OsxLibraryHost::~OsxLibraryHost() {
     _attach(nullptr);
-}
-
-std::unique_ptr<OsxLibraryHost> OsxLibraryHost::InstallInMacEditor(std::shared_ptr<Radio> radio) {
-    Application::SetPlatform(RuntimePlatform::OSXEditor);
-    Application::SetIsEditor(true);
-    return std::make_unique<OsxLibraryHost>(std::move(radio));
 }
 
 }  // namespace Kavu::Sim

@@ -22,10 +22,6 @@ public:
     OsxLibraryHost(const OsxLibraryHost&) = delete;
     OsxLibraryHost& operator=(const OsxLibraryHost&) = delete;
 
-    // The editor on a Mac, where the SDK's macOS backend connects, with the library over this radio: the
-    // engine's platform settings are set, and the library stays installed while the result lives.
-    static std::unique_ptr<OsxLibraryHost> InstallInMacEditor(std::shared_ptr<Radio> radio);
-
     OsxCentral& Stack() const { return *_stack; }
 
 private:
