@@ -13,6 +13,8 @@ constexpr std::string_view kDeliver = "Deliver";
 }  // namespace
 
 void OsxMainQueue::Ensure(std::weak_ptr<const OsxCentral> central) {
+    // Without an engine nothing could be delivered anyway.
+    if (!Engine::TryCurrent()) return;
     SceneObject* object = SceneObject::Find(kObjectName);
     if (!object) {
         object = &SceneObject::Create(std::string(kObjectName));
