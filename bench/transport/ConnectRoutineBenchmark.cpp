@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     const auto idle = reporter.Of("BM_FrameWhilePolling");
     const auto connecting = reporter.Of("BM_FrameWithAConnectRoutineRunning");
     const auto waiting = reporter.Of("BM_FrameWithAConnectRoutineWaitingForTheDevice");
-    const double frameNs = 1e3 * static_cast<double>(Engine::kDefaultFrameInterval);
+    const double frameNs = std::chrono::duration<double, std::nano>(Engine::kDefaultFrameInterval).count();
     if (idle && connecting && waiting)
         std::printf(
             "Frame, median: %.0f ns polling only; with a connect routine running %.0f ns (the watch) and "

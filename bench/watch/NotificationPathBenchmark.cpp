@@ -52,7 +52,7 @@ std::string PayloadBase64() {
     quat->set_z(0.05f);
     frame->set_deltatime(20);
     update.add_gestures()->set_type(Kavu::Proto::Gesture::TAP);
-    return Util::Base64::Encode(Kavu::Proto::Serialize(update));
+    return Kavu::Util::Base64::Encode(Kavu::Proto::Serialize(update));
 }
 
 // A headset connected to a simulated watch; the benchmark then hands the receiver notifications itself.
@@ -102,7 +102,7 @@ void BM_FloorBase64AndParse(benchmark::State& state) {
     std::vector<std::uint8_t> bytes;
     Kavu::Proto::Update update;
     MeasureWithAllocations(state, [&] {
-        Util::Base64::Decode(payload, bytes);
+        Kavu::Util::Base64::Decode(payload, bytes);
         update.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
         benchmark::DoNotOptimize(update.sensorframes_size());
     });
@@ -114,7 +114,7 @@ void BM_FloorBase64AndParseOnArena(benchmark::State& state) {
     std::vector<std::uint8_t> bytes;
     Kavu::Proto::ArenaParser<Kavu::Proto::Update> parser;
     MeasureWithAllocations(state, [&] {
-        Util::Base64::Decode(payload, bytes);
+        Kavu::Util::Base64::Decode(payload, bytes);
         const auto parsed = parser.Parse(bytes);
         benchmark::DoNotOptimize(parsed->sensorframes_size());
     });

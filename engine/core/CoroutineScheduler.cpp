@@ -21,8 +21,8 @@ void CoroutineScheduler::Start(Coroutine coroutine, const Component* owner) {
 
 void CoroutineScheduler::ResumeDue() {
     const std::uint64_t pass = ++_pass;
-    const Clock::Micros now = _clock.Now();
-    std::vector<std::tuple<Clock::Micros, std::uint64_t, std::uint64_t>> due;
+    const std::chrono::microseconds now = _clock.Now();
+    std::vector<std::tuple<std::chrono::microseconds, std::uint64_t, std::uint64_t>> due;
     for (const auto& [id, scheduled] : _running)
         if (scheduled->waiting && scheduled->waitBegan < pass && scheduled->wakeAt <= now)
             due.emplace_back(scheduled->wakeAt, scheduled->waitOrder, id);
@@ -41,9 +41,9 @@ void CoroutineScheduler::StopOwnedBy(const Component& owner) {
 }
 
 void CoroutineScheduler::Wait(ScheduledCoroutine& scheduled, std::coroutine_handle<> waiting,
-                              Clock::Micros delay) {
+                              std::chrono::microseconds delay) {
     scheduled.waiting = waiting;
-    scheduled.wakeAt = _clock.Now() + std::max<Clock::Micros>(delay, 0);
+    scheduled.wakeAt = _clock.Now() + std::max(delay, std::chrono::microseconds{0});
     scheduled.waitBegan = _pass;
     scheduled.waitOrder = ++_lastWait;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <coroutine>
 #include <cstdint>
 #include <map>
@@ -19,7 +20,7 @@ struct ScheduledCoroutine {
     // The component it ends with; null for a task.
     const Component* owner;
     std::coroutine_handle<> waiting{};
-    Clock::Micros wakeAt = 0;
+    std::chrono::microseconds wakeAt{0};
     // The pass during which the wait began: a wait never ends in the pass that began it.
     std::uint64_t waitBegan = 0;
     // Orders waits that end at the same time by when they began.
@@ -44,7 +45,8 @@ public:
     std::size_t Running() const { return _running.size(); }
 
     // Suspends the chain's waiting coroutine until the first pass at least delay from now.
-    void Wait(ScheduledCoroutine& scheduled, std::coroutine_handle<> waiting, Clock::Micros delay);
+    void Wait(ScheduledCoroutine& scheduled, std::coroutine_handle<> waiting,
+              std::chrono::microseconds delay);
 
 private:
     void Resume(ScheduledCoroutine& scheduled, std::coroutine_handle<> waiting);

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Coroutine.h"
 
 // co_await Delay(500ms): the coroutine continues in the first frame at least that long after now on the
@@ -11,12 +10,12 @@ class Delay {
 public:
     template <class Rep, class Period>
     explicit Delay(std::chrono::duration<Rep, Period> delay)
-        : _delay(std::chrono::duration_cast<std::chrono::microseconds>(delay).count()) {}
+        : _delay(std::chrono::duration_cast<std::chrono::microseconds>(delay)) {}
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::Handle waiting) const;
     void await_resume() const noexcept {}
 
 private:
-    Clock::Micros _delay;
+    std::chrono::microseconds _delay;
 };

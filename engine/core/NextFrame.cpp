@@ -4,5 +4,5 @@
 
 void NextFrame::await_suspend(Coroutine::Handle waiting) const {
     ScheduledCoroutine& scheduled = *waiting.promise().scheduled;
-    scheduled.scheduler.Wait(scheduled, waiting, 0);
+    scheduled.scheduler.Wait(scheduled, waiting, std::chrono::microseconds{0});
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/VirtualClock.h"
 #include "sdk/client/protocol/GattServices.h"
 #include "sim/devices/DecoyDevice.h"
@@ -80,7 +81,7 @@ protected:
             const ScanStatus status = library.pollService(&service, false);
             if (status == ScanStatus::FINISHED) break;
             if (status == ScanStatus::AVAILABLE) services.push_back(Utf16::Read(service.uuid));
-            clock.Advance(16'667);
+            clock.Advance(Engine::kDefaultFrameInterval);
         }
         return services;
     }
@@ -92,7 +93,7 @@ TEST_F(WindowsBleLibraryTest, AScanReportsEachAdvertisingDeviceThenFinishedAndNo
     library.startDeviceScan(filter, 1);
     DeviceUpdate device{};
     EXPECT_EQ(library.pollDevice(&device, false), ScanStatus::PROCESSING);
-    clock.Advance(1'000'000);
+    clock.Advance(std::chrono::seconds{1});
     std::vector<std::string> heard;
     ScanStatus status;
     while ((status = library.pollDevice(&device, false)) == ScanStatus::AVAILABLE) {
@@ -121,7 +122,7 @@ TEST_F(WindowsBleLibraryTest, AServiceScanConnectsAndEverythingComesBackInBraces
 
     EXPECT_TRUE(library.subscribe(id.c_str(), Braced(GattServices::ProtobufServiceUUID).c_str(),
                                   Braced(GattServices::ProtobufOutputUUID).c_str(), false));
-    clock.Advance(200'000);
+    clock.Advance(std::chrono::milliseconds{200});
     BLEData data{};
     ASSERT_TRUE(library.pollData(&data, false));
     EXPECT_EQ(Utf16::Read(data.deviceId), kWatch);
@@ -135,16 +136,16 @@ TEST_F(WindowsBleLibraryTest, AServiceScanConnectsAndEverythingComesBackInBraces
     Utf16::Write("{" + GattServices::ProtobufServiceUUID + "}", haptic.serviceUuid);
     Utf16::Write("{" + GattServices::ProtobufInputUUID + "}", haptic.characteristicUuid);
     EXPECT_TRUE(library.sendData(&haptic, false));
-    clock.Advance(100'000);
+    clock.Advance(std::chrono::milliseconds{100});
     ASSERT_EQ(watch->ReceivedInputs().size(), 1u);
     EXPECT_EQ(watch->ReceivedInputs()[0].bytes, std::vector<std::uint8_t>{0x0a});
 }
 
 TEST_F(WindowsBleLibraryTest, ADeviceThatNeverAnswersIsGivenUpAsUnreachable) {
-    const Clock::Micros start = clock.Now();
+    const std::chrono::microseconds start = clock.Now();
     EXPECT_TRUE(Services(kDecoy).empty());
     EXPECT_GE(clock.Now() - start, WindowsBleStack::kUnreachableAfter);
-    EXPECT_LT(clock.Now() - start, WindowsBleStack::kUnreachableAfter + 100'000);
+    EXPECT_LT(clock.Now() - start, WindowsBleStack::kUnreachableAfter + std::chrono::milliseconds{100});
     EXPECT_EQ(Error(), kDecoy + " is unreachable");
 }
 
@@ -153,7 +154,7 @@ TEST_F(WindowsBleLibraryTest, ALostLinkIsToldOnceAndAsTheErrorText) {
     DeviceUpdate lost{};
     EXPECT_FALSE(library.pollDisconnected(&lost, false));
     watch->LoseLink();
-    clock.Advance(radio->Latency().supervisionTimeout + 100'000);
+    clock.Advance(radio->Latency().supervisionTimeout + std::chrono::milliseconds{100});
     ASSERT_TRUE(library.pollDisconnected(&lost, false));
     EXPECT_EQ(Utf16::Read(lost.id), kWatch);
     EXPECT_FALSE(library.pollDisconnected(&lost, false));

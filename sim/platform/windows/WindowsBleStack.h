@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -32,7 +33,7 @@ class WindowsBleStack : public Winrt::WinrtStack,
 public:
     // A device that does not answer a service scan's connection by then is given up, as Windows reports
     // such a device unreachable.
-    static constexpr Clock::Micros kUnreachableAfter = 10'000'000;
+    static constexpr std::chrono::microseconds kUnreachableAfter = std::chrono::seconds{10};
 
     static std::shared_ptr<WindowsBleStack> Create(std::shared_ptr<Radio> radio);
     WindowsBleStack(Passkey, std::shared_ptr<Radio> radio);

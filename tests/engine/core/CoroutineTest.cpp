@@ -55,7 +55,7 @@ protected:
     Component& Owner() {
         return SceneObject::Create("Owner").AddComponent<RecordingComponent>(journal, "owner");
     }
-    Clock::Micros Frame() const { return engine.FrameInterval(); }
+    std::chrono::microseconds Frame() const { return engine.FrameInterval(); }
 };
 
 TEST_F(CoroutineTest, RoutineRunsAtOnceThenOncePerFrameAndEndsWithItsComponent) {
@@ -77,8 +77,8 @@ TEST_F(CoroutineTest, RoutineRunsAtOnceThenOncePerFrameAndEndsWithItsComponent) 
 }
 
 TEST_F(CoroutineTest, DelaysRunOnTheEnginesClockAndEndInDeadlineOrder) {
-    const Clock::Micros start = clock.Now();
-    Clock::Micros ended = 0;
+    const std::chrono::microseconds start = clock.Now();
+    std::chrono::microseconds ended{0};
     auto connect = [&]() -> Coroutine {
         co_await Delay(500ms);
         co_await Delay(1000ms);
@@ -92,8 +92,8 @@ TEST_F(CoroutineTest, DelaysRunOnTheEnginesClockAndEndInDeadlineOrder) {
     while (engine.RunningCoroutines() > 0) engine.Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"early", "late"}));
     // 2500 ms of virtual time, each wait ending with the first frame after it.
-    EXPECT_GE(ended - start, 2'500'000);
-    EXPECT_LT(ended - start, 2'500'000 + 4 * Frame());
+    EXPECT_GE(ended - start, 2500ms);
+    EXPECT_LT(ended - start, 2500ms + 4 * Frame());
 }
 
 TEST_F(CoroutineTest, AwaitedCoroutineRunsInSequenceAndPassesItsExceptionOn) {

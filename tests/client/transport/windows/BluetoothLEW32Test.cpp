@@ -37,10 +37,10 @@ TEST_F(BluetoothLEW32Test, InitializedOnceAndAgainForALaterConnectionAttempt) {
 
 TEST_F(BluetoothLEW32Test, AddressesRequestedDuringAConnectionAreConnectedInTurnEachAnnouncedFirst) {
     for (const char* address : {kWatch, kOther, kThird}) ServeProtocol(address);
-    const Clock::Micros start = clock.Now();
+    const std::chrono::microseconds start = clock.Now();
     Connect(kWatch);
     engine.RunUntil([&] { return !journal.empty(); }, 5.0f);
-    EXPECT_GE(clock.Now() - start, 500'000);
+    EXPECT_GE(clock.Now() - start, std::chrono::milliseconds{500});
     Connect(kOther);
     Connect(kThird);
     RunFor(12.0f);
@@ -65,7 +65,7 @@ TEST_F(BluetoothLEW32Test, AddressesRequestedDuringAConnectionAreConnectedInTurn
 
 TEST_F(BluetoothLEW32Test, ConnectionTakesItsWaitsOnTheEnginesClockWithoutHoldingFrames) {
     ServeProtocol(kWatch);
-    const Clock::Micros start = clock.Now();
+    const std::chrono::microseconds start = clock.Now();
     Connect(kWatch);
     int frames = 0;
     engine.RunUntil(
@@ -75,9 +75,9 @@ TEST_F(BluetoothLEW32Test, ConnectionTakesItsWaitsOnTheEnginesClockWithoutHoldin
         },
         10.0f);
     // 500 + 1000 + 500 + 500 ms of waits, each frame given back.
-    EXPECT_GE(clock.Now() - start, 2'500'000);
-    EXPECT_LT(clock.Now() - start, 3'000'000);
-    EXPECT_GE(frames, 2'500'000 / engine.FrameInterval());
+    EXPECT_GE(clock.Now() - start, std::chrono::milliseconds{2500});
+    EXPECT_LT(clock.Now() - start, std::chrono::milliseconds{3000});
+    EXPECT_GE(frames, std::chrono::milliseconds{2500} / engine.FrameInterval());
 }
 
 TEST_F(BluetoothLEW32Test, DisconnectingAWaitingAddressLeavesTheOthersInOrderAndStillReports) {
