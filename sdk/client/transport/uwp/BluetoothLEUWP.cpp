@@ -8,12 +8,12 @@
 
 BluetoothLEUWP& BluetoothLEUWP::Instance() {
     // Thread-safe first use; never released, as the platform's stack may report until the process ends.
-    static BluetoothLEUWP* const instance = [] {
+    static const std::shared_ptr<BluetoothLEUWP>* const instance = [] {
         auto* shared = new std::shared_ptr<BluetoothLEUWP>(std::make_shared<BluetoothLEUWP>(Passkey{}));
         (*shared)->_self = *shared;
-        return shared->get();
+        return shared;
     }();
-    return *instance;
+    return **instance;
 }
 
 std::shared_ptr<UwpBluetooth> BluetoothLEUWP::Stack() const {
