@@ -8,7 +8,7 @@
 #include "sim/platform/android/AndroidBlePlugin.h"
 #include "sim/platform/android/AndroidPluginRegistration.h"
 #include "sim/platform/macos/OsxLibraryHost.h"
-#include "sim/platform/uwp/UwpStackStandIn.h"
+#include "sim/platform/uwp/UwpStackRegistration.h"
 #include "sim/platform/windows/WindowsBleLibrary.h"
 
 using namespace Kavu::Sim;

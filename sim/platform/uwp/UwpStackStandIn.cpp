@@ -101,14 +101,4 @@ void UwpStackStandIn::OnWriteDone(const std::string& address, const std::string&
     if (const auto events = Events()) events->OnWriteCompleted(address, characteristic);
 }
 
-UwpStackRegistration::UwpStackRegistration(std::shared_ptr<Radio> radio)
-    : _stack(std::make_shared<UwpStackStandIn>(radio)) {
-    radio->SetCentral(_stack);
-    UwpBluetooth::Register(_stack);
-}
-
-UwpStackRegistration::~UwpStackRegistration() {
-    UwpBluetooth::Unregister(*_stack);
-}
-
 }  // namespace Kavu::Sim
