@@ -2,17 +2,22 @@
 
 #include <stdexcept>
 
+#include "engine/android/AndroidPermissions.h"
 #include "sim/scenario/ScenarioSource.h"
 
 using namespace Kavu::Sim;
 
-DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const PlatformChoice& platform, bool record)
+DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const PlatformChoice& platform,
+                     const std::string& recordFile)
     : _radio(Radio::Create(clock)) {
-    if (record && !platform.IsAndroid())
+    if (!recordFile.empty() && !platform.IsAndroid())
         throw std::invalid_argument(
-            "--record records the Android plugin's messages: use it with --platform android");
-    _watch =
-        std::make_shared<SimulatedWatch>(clock, WatchConfig{}, std::make_shared<ScenarioSource>(scenario));
+            "--record keeps the Android plugin's messages: use it with --platform android");
+    platform.Apply();
+    AndroidPermissions::SetAnswer("android.permission.ACCESS_FINE_LOCATION",
+                                  AndroidPermissions::Answer::GrantedOnRequest);
+    _watch = std::make_shared<SimulatedWatch>(clock, WatchConfig{.inputsKept = 1},
+                                              std::make_shared<ScenarioSource>(scenario));
     _radio->Add(std::make_shared<DecoyDevice>(clock, DecoyConfig{.name = "Kavu Decoy",
                                                                  .address = "D4:6A:91:4C:0D:01",
                                                                  .behaviour = DecoyBehaviour::NoProtocol}));
@@ -20,15 +25,21 @@ DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const PlatformChoic
                                                                  .address = "D4:6A:91:4C:0D:02",
                                                                  .behaviour = DecoyBehaviour::NeverAnswers}));
     _radio->Add(_watch);
-    if (record) _recorder = std::make_shared<SessionRecorder>(clock);
+    if (!recordFile.empty()) _recorder = std::make_shared<SessionRecorder>(clock, recordFile);
     _stack = platform.Install(_radio, _recorder);
+}
+
+std::vector<std::string> DemoWorld::AdvertisedNames() const {
+    std::vector<std::string> names;
+    for (const auto& device : _radio->Devices()) names.push_back(device->Profile().name);
+    return names;
 }
 
 Scenario DemoWorld::BuiltInScenario() {
     return Scenario::Parse(R"(# A tour of every input the watch reports.
 2.0 turn 60 1.0
 3.0 tap
-3.5 touch 225 225 0.4
+3.5 touch 225 225 0.8
 4.0 touchmove 300 180
 4.5 rotary 1
 4.7 rotary 1

@@ -2,8 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "apps/common/PlatformChoice.h"
+#include "apps/platform/PlatformChoice.h"
 #include "engine/core/Clock.h"
 #include "sim/devices/DecoyDevice.h"
 #include "sim/devices/SimulatedWatch.h"
@@ -11,16 +12,21 @@
 #include "sim/scenario/Scenario.h"
 #include "sim/scenario/SessionRecorder.h"
 
-// The simulated side of the demo: a radio with the watch and two decoys (one that serves no protocol,
-// one that never answers a connection), and the stand-in for the chosen platform's BLE stack where that
-// platform's backend looks for it. Recording is the Android plugin's: asked for on another platform, the
-// constructor throws std::invalid_argument.
+// The simulated side of the demo: the chosen platform (a headset running Android grants the location
+// permission), a radio with the watch and two decoys (one that serves no protocol, one that never answers
+// a connection), and the stand-in for the platform's BLE stack where its backend looks for it.
 class DemoWorld {
 public:
-    DemoWorld(Clock& clock, const Kavu::Sim::Scenario& scenario, const PlatformChoice& platform, bool record);
+    // With a record file, opens it at once (so a path that cannot be written fails before the run) and
+    // writes each message as it comes; only the Android plugin records, so on another platform a record
+    // file throws std::invalid_argument.
+    DemoWorld(Clock& clock, const Kavu::Sim::Scenario& scenario, const PlatformChoice& platform,
+              const std::string& recordFile);
 
     Kavu::Sim::SimulatedWatch& Watch() const { return *_watch; }
-    // Null unless recording was asked for.
+    // The names of the devices on the radio, as their advertisements carry them.
+    std::vector<std::string> AdvertisedNames() const;
+    // Null unless a record file was given.
     Kavu::Sim::SessionRecorder* Recorder() const { return _recorder.get(); }
 
     // The tour the demo plays when no scenario file is given: every kind of input, then a DISCONNECT

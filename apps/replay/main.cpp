@@ -6,11 +6,13 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "apps/common/PlatformChoice.h"
+#include "apps/options/CommandLine.h"
+#include "apps/platform/PlatformChoice.h"
 #include "apps/replay/SessionPlayer.h"
 #include "engine/core/EngineLog.h"
 #include "engine/core/RealClock.h"
@@ -21,7 +23,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: kavu_replay [--real-time] [--level LEVEL] [--platform NAME] SESSION_FILE\n"
+    "Usage: kavu_replay [--real-time] [--level LEVEL] [--platform NAME] SESSION_FILE   (options also as "
+    "--name=value)\n"
     "\n"
     "Plays a file of backend text messages, one per line as \"<milliseconds> <message>\", through the\n"
     "BLE message receiver on an engine and prints every callback the messages reach.\n"
@@ -38,7 +41,6 @@ constexpr std::string_view kUsage =
 struct Options {
     bool realTime = false;
     Kavu::LogLevel level = Kavu::LogLevel::Debug;  // shows "Log" messages
-    std::string platform = "android";
     std::string path;
 };
 
@@ -61,36 +63,32 @@ int Fail(std::string_view message) {
 
 int main(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--real-time") {
-            options.realTime = true;
-        } else if (arg == "--level") {
-            if (++i == argc) return Fail("--level needs a level name");
-            const std::optional<Kavu::LogLevel> level = ParseLevel(argv[i]);
-            if (!level) return Fail("unknown log level '" + std::string(argv[i]) + "'");
-            options.level = *level;
-        } else if (arg == "--platform") {
-            if (++i == argc) return Fail("--platform needs a platform name");
-            options.platform = argv[i];
-        } else if (arg.starts_with("-")) {
-            return Fail("unknown option '" + std::string(arg) + "'");
-        } else if (!options.path.empty()) {
-            return Fail("only one session file can be played");
-        } else {
-            options.path = arg;
-        }
-    }
-    if (options.path.empty()) return Fail("no session file given");
+    bool help = false;
     try {
-        PlatformChoice::Parse(options.platform).Apply();
+        CommandLine()
+            .Flag("--help", [&] { help = true; })
+            .Flag("-h", [&] { help = true; })
+            .Flag("--real-time", [&] { options.realTime = true; })
+            .Value("--level",
+                   [&](const std::string& name) {
+                       const std::optional<Kavu::LogLevel> level = ParseLevel(name);
+                       if (!level) throw std::invalid_argument("unknown log level '" + name + "'");
+                       options.level = *level;
+                   })
+            .Value("--platform", [&](const std::string& name) { PlatformChoice::Parse(name).Apply(); })
+            .Positional([&](const std::string& path) {
+                if (!options.path.empty()) throw std::invalid_argument("only one session file can be played");
+                options.path = path;
+            })
+            .Parse(argc, argv);
     } catch (const std::invalid_argument& e) {
         return Fail(e.what());
     }
+    if (help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (options.path.empty()) return Fail("no session file given");
     if (!std::filesystem::is_regular_file(options.path)) {
         std::cerr << "kavu_replay: session file '" << options.path << "' does not exist or is not a file\n";
         return 1;

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "apps/common/PlatformChoice.h"
+#include "apps/platform/PlatformChoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"

@@ -1,4 +1,4 @@
-#include "apps/common/PlatformChoice.h"
+#include "apps/platform/PlatformChoice.h"
 
 #include <array>
 #include <stdexcept>
