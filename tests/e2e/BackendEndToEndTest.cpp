@@ -9,13 +9,19 @@
 #include <tuple>
 #include <vector>
 
-#include "apps/platform/PlatformChoice.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"
+#include "sdk/client/transport/android/AndroidGatt.h"
 #include "sdk/components/WatchManager.h"
 #include "sim/devices/DecoyDevice.h"
 #include "sim/devices/SimulatedWatch.h"
+#include "sim/platform/android/AndroidBlePlugin.h"
+#include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/platform/macos/OsxLibraryHost.h"
+#include "sim/platform/uwp/UwpStackRegistration.h"
+#include "sim/platform/windows/WindowsBleLibrary.h"
 #include "sim/radio/Radio.h"
 #include "sim/scenario/ScenarioSource.h"
 
@@ -43,16 +49,42 @@ std::string TestName(const Backend& backend) {
     return name;
 }
 
-// Each platform in the setting where its backend connects, with its stand-in, as the tools play them.
-std::shared_ptr<void> Install(std::string_view platform, const std::shared_ptr<Radio>& radio) {
-    return PlatformChoice::Parse(platform).Install(radio);
+// The headset: the Android backend and the plugin found on the Java bridge.
+std::shared_ptr<void> InstallAndroid(const std::shared_ptr<Radio>& radio) {
+    Application::SetPlatform(RuntimePlatform::Android);
+    Application::SetIsEditor(false);
+    struct Installed {
+        explicit Installed(const std::shared_ptr<Radio>& radio) : plugin(AndroidBlePlugin::Create(radio)) {}
+        std::shared_ptr<AndroidBlePlugin> plugin;
+        AndroidPluginRegistration registration{std::string(AndroidGatt::kPluginClassName), plugin};
+    };
+    return std::make_shared<Installed>(radio);
+}
+
+// The editor on Windows: the Windows backend, its driver polling the library loaded by name.
+std::shared_ptr<void> InstallWindowsEditor(const std::shared_ptr<Radio>& radio) {
+    return WindowsBleLibrary::InstallInWindowsEditor(radio);
+}
+
+// The editor on a Mac: the macOS backend and its native library, loaded by name.
+std::shared_ptr<void> InstallMacEditor(const std::shared_ptr<Radio>& radio) {
+    Application::SetPlatform(RuntimePlatform::OSXEditor);
+    Application::SetIsEditor(true);
+    return std::make_shared<OsxLibraryHost>(radio);
+}
+
+// A UWP build: the UWP backend, its driver and the platform's BLE stack.
+std::shared_ptr<void> InstallUwp(const std::shared_ptr<Radio>& radio) {
+    Application::SetPlatform(RuntimePlatform::WSAPlayer);
+    Application::SetIsEditor(false);
+    return std::make_shared<UwpStackRegistration>(radio);
 }
 
 const std::vector<Backend> kBackends = {
-    {"android", [](const auto& radio) { return Install("android", radio); }},
-    {"windows-editor", [](const auto& radio) { return Install("windows-editor", radio); }},
-    {"macos-editor", [](const auto& radio) { return Install("macos-editor", radio); }},
-    {"uwp", [](const auto& radio) { return Install("uwp", radio); }},
+    {"android", InstallAndroid},
+    {"windows-editor", InstallWindowsEditor},
+    {"macos-editor", InstallMacEditor},
+    {"uwp", InstallUwp},
 };
 
 // A scene with a watch manager, and a radio with one simulated watch and whatever decoys a test adds. The
