@@ -370,7 +370,7 @@ Coroutine BluetoothLEW32::DeliverMessages(BluetoothDeviceScript& receiver) {
 void BluetoothLEW32::SendMessages() {
     const VersionedMutex::ReadLock receiverLock(Gatt::ReceiverMutex());
     BluetoothDeviceScript* receiver = Gatt::bluetoothDeviceScript();
-    if (!receiver || receiver != _bluetoothDeviceScript) return;
+    if (!receiver || receiver != _bluetoothDeviceScript.load()) return;
     std::lock_guard queueLock(receiver->QueueMutex());
     std::lock_guard discoveryLock(_discoveryMutex);
     // Kept: every later connection sends them again before its own.
@@ -381,7 +381,7 @@ void BluetoothLEW32::SendMessages() {
 void BluetoothLEW32::Queue(std::string message) {
     const VersionedMutex::ReadLock receiverLock(Gatt::ReceiverMutex());
     BluetoothDeviceScript* receiver = Gatt::bluetoothDeviceScript();
-    if (!receiver || receiver != _bluetoothDeviceScript) return;
+    if (!receiver || receiver != _bluetoothDeviceScript.load()) return;
     std::lock_guard queueLock(receiver->QueueMutex());
     receiver->MessagesToProcess.push_back(std::move(message));
 }

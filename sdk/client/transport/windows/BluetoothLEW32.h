@@ -72,8 +72,9 @@ private:
     void ForgetSubscriptions(const std::string& id);
 
     BleApi _api;
+    // Where messages go; set on the main thread, read by timer threads' reports too.
+    std::atomic<BluetoothDeviceScript*> _bluetoothDeviceScript{nullptr};
     // Main thread: Initialize and the routines.
-    BluetoothDeviceScript* _bluetoothDeviceScript = nullptr;
     // The receiver the routines run on; empty once it is destroyed.
     Ref<BluetoothDeviceScript> _polled;
     bool initialized = false;

@@ -83,6 +83,10 @@ TEST_F(WinGattTest, DeInitializeInTheEditorQuitsTheLibraryAndTheReceiverGoesBefo
         [this] { journal.push_back(SceneObject::Find("BluetoothLEReceiver") ? "still there" : "gone"); });
     EXPECT_EQ(stack->TakeCalls(), std::vector<std::string>{"Quit"});
     EXPECT_EQ(TakeJournal(), std::vector<std::string>{"gone"});
+    // The polling and delivering routines went with the receiver.
+    EXPECT_EQ(engine.RunningCoroutines(), 0u);
+    engine.Step();
+    EXPECT_TRUE(stack->TakeCalls().empty());
 }
 
 }  // namespace
