@@ -1,5 +1,11 @@
 #include "engine/core/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "engine/core/EngineLog.h"
 
 namespace {
@@ -19,6 +25,14 @@ Transform& Component::GetTransform() const {
 void Component::SetEnabled(bool enabled) {
     _enabled = enabled;
     Refresh();
+}
+
+std::string Component::DisplayText() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return _object->Name() + " (" + (status == 0 ? demangled.get() : mangled) + ")";
 }
 
 bool Component::OnMessage(std::string_view, std::optional<std::string_view>) {

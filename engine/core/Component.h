@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/EngineObject.h"
@@ -24,6 +25,9 @@ public:
 
     template <class T>
     T* GetComponent() const;
+
+    // The engine's text form: the object's name and the class's, as in "Button (Clickable)".
+    std::string DisplayText() const;
 
 protected:
     // Components are made by SceneObject::AddComponent, which gives them their object before the
