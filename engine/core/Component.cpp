@@ -14,6 +14,9 @@ thread_local SceneObject* t_constructingOwner = nullptr;
 
 Component::Component() : _object(t_constructingOwner) {}
 
+Component::Component(const Component& original)
+    : EngineObject(original), _object(t_constructingOwner), _enabled(original._enabled) {}
+
 void SceneObject::SetConstructingOwner(SceneObject* owner) {
     t_constructingOwner = owner;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,14 @@ protected:
     // Components are made by SceneObject::AddComponent, which gives them their object before the
     // derived constructor runs, so constructors may use Object().
     Component();
+    // Template copies (Cloneable) copy the derived fields; the copy gets its object as a new component does
+    // and starts with fresh engine state: not yet awoken, enabled as the original was.
+    Component(const Component& original);
+    Component& operator=(const Component&) = delete;
+
+    // The copy a template copy makes of this component, not yet attached; null for a class that cannot
+    // be copied. Cloneable<Self> writes it.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 
 namespace {
 std::atomic<Engine*> g_current{nullptr};
@@ -75,6 +76,7 @@ void Engine::Destroy(Component& component) {
 void Engine::Step() {
     _clock.WaitFrame(_frameInterval);
     Time::BeginFrame(_clock.Now());
+    Input::BeginFrame();
     DeliverPosted();
     DestroyDue();
     {
