@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "tests/engine/core/EngineFixture.h"
 
 // An engine stepped in 1 ms frames, fine enough to tell 20 ms delays apart, with helpers to build
