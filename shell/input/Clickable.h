@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Event.h"
 
 // A widget the ray selector hovers and clicks. A click is accepted only when more than
 // secondsBetweenClicks passed since the previous dispatched tap, of any source on any widget.
-class Clickable : public Component {
+class Clickable : public Cloneable<Clickable> {
 public:
     float secondsBetweenClicks = 0.0f;  // editor-set
 

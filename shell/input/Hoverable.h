@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 
 class Clickable;
 
 // Base of the components that react to a widget's hover: StartHover and EndHover follow its OnHover and
 // OnUnHover while enabled. Derived classes that override the enable hooks call these.
-class Hoverable : public Component {
+class Hoverable : public Cloneable<Hoverable> {
 public:
     Ref<Clickable> clickable;  // editor-set
 

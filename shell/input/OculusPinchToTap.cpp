@@ -1,6 +1,5 @@
 #include "shell/input/OculusPinchToTap.h"
 
-#include "engine/xr/HandTracking.h"
 #include "engine/xr/TrackedHand.h"
 
 void OculusPinchToTap::CheckForOculusPinch() {
@@ -10,7 +9,7 @@ void OculusPinchToTap::CheckForOculusPinch() {
 
 void OculusPinchToTap::CheckHand(const Ref<TrackedHand>& hand, bool& wasPinching) {
     if (!hand) return;
-    const bool pinching = HandTracking::IsPinching(hand->handedness);
+    const bool pinching = hand->IsPinching();
     if (pinching && !wasPinching) InvokeTap();
     wasPinching = pinching;
 }

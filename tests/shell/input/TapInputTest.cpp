@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/xr/HandTracking.h"
 #include "engine/xr/TrackedHand.h"
+#include "shell/input/KeyboardToTap.h"
 #include "shell/input/OculusPinchToTap.h"
 #include "shell/input/SetStartingTapProvider.h"
 #include "shell/input/TapManager.h"
@@ -139,6 +141,20 @@ TEST_F(TapInput, LastTapIsThePreviousTapsTimeDuringTheDispatchAndThisFramesAfter
     TapManager::ForceTap();
     EXPECT_EQ(seenInside, (std::vector<float>{0.0f, first}));
     EXPECT_EQ(TapManager::LastTap(), Time::time());
+}
+
+// The key goes straight to the dispatcher, past the current provider, once per press.
+TEST_F(TapInput, KeyTapsWhileAWatchTapIsTheProvider) {
+    auto& watchTap = ConnectedWatchTap();
+    Add<KeyboardToTap>("keyboard", [](KeyboardToTap& k) { k.tapKey = KeyCode::T; });
+    Input::PressKey(KeyCode::Space);
+    engine.Step();
+    EXPECT_EQ(taps, 0);
+    Input::PressKey(KeyCode::T);
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(TapManager::Provider(), &watchTap);
 }
 
 TEST_F(TapInput, ForceTapDispatchesWithoutAnyProvider) {
