@@ -35,7 +35,11 @@ std::string Component::DisplayText() const {
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-    return _object->Name() + " (" + (status == 0 ? demangled.get() : mangled) + ")";
+    // The class's own name, without the namespaces around it.
+    std::string_view name = status == 0 ? demangled.get() : mangled;
+    const std::size_t qualifier = name.substr(0, name.find('<')).rfind("::");
+    if (qualifier != std::string_view::npos) name.remove_prefix(qualifier + 2);
+    return _object->Name() + " (" + std::string(name) + ")";
 }
 
 bool Component::OnMessage(std::string_view, std::optional<std::string_view>) {

@@ -27,7 +27,8 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // The engine's text form: the object's name and the class's, as in "Button (Clickable)".
+    // The display text engines print for a component: its object's name and its class's name (without
+    // namespaces), "Dialer (MiniApp)".
     std::string DisplayText() const;
 
 protected:
@@ -50,6 +51,9 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The editor's moment: its editor-set fields were edited in the editor (see Editor::FieldsEdited).
+    // Never called at run time.
+    virtual void OnValidate() {}
 
     // Send-message-by-name: returns true when the component has a method of that name. The argument is
     // absent when the sender passed none (or a null string).
@@ -58,6 +62,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class Editor;
 
     void RunStart();
     void RunUpdate();

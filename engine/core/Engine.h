@@ -38,6 +38,11 @@ public:
     SceneObject& CreateObject(std::string name);
     SceneObject* Find(std::string_view name) const;
     std::vector<SceneObject*> Objects() const;
+    // The first component of type T on a live object active in the hierarchy, in creation order; or null.
+    template <class T>
+    T* FindFirstObjectByType() const;
+    // Whether a frame, a message or a destruction is being handled now.
+    bool IsHandling() const { return _handlingDepth > 0; }
 
     void Destroy(SceneObject& object, float delaySeconds = 0.0f);
     void Destroy(Component& component);
@@ -94,3 +99,13 @@ private:
     int _handlingDepth = 0;
     MessageQueue _posted;
 };
+
+#include "engine/core/SceneObject.h"
+
+template <class T>
+T* Engine::FindFirstObjectByType() const {
+    for (const auto& object : _objects)
+        if (!object->IsDestroyRequested() && object->ActiveInHierarchy())
+            if (T* found = object->template GetComponent<T>()) return found;
+    return nullptr;
+}

@@ -20,6 +20,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<Line> Lines() const;
+    // The texts of the information lines, in order.
+    std::vector<std::string> InfoLines() const;
     bool Contains(std::string_view fragment) const;
 
 private:

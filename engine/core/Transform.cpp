@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+
 namespace {
 
 // Component-wise a / b, where an axis of b that is zero gives zero rather than infinity.
@@ -44,6 +47,18 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->_parent)
         if (t == &ancestor) return true;
     return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (_parent)
+        return static_cast<int>(std::find(_parent->_children.begin(), _parent->_children.end(), this) -
+                                _parent->_children.begin());
+    int index = 0;
+    for (const SceneObject* object : _owner.GetEngine().Objects()) {
+        if (&object->GetTransform() == this) return index;
+        if (!object->GetTransform().Parent()) ++index;
+    }
+    return index;
 }
 
 Vector3 Transform::Position() const {

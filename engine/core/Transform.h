@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/EngineObject.h"
 #include "engine/core/Space.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -9,8 +10,9 @@
 class SceneObject;
 
 // Position, rotation and scale of a scene object, relative to its parent transform. World values are
-// composed up the parent chain: scale, then rotation, then translation at each level.
-class Transform {
+// composed up the parent chain: scale, then rotation, then translation at each level. A Ref to a transform
+// reads as empty once its object is gone.
+class Transform : public EngineObject {
 public:
     explicit Transform(SceneObject& owner) : _owner(owner) {}
     Transform(const Transform&) = delete;
@@ -31,6 +33,8 @@ public:
     Transform* GetChild(int index) const;
     // True for itself and for every transform below ancestor.
     bool IsChildOf(const Transform& ancestor) const;
+    // Its place among its parent's children (0 for the first), or among the scene's root objects.
+    int GetSiblingIndex() const;
 
     Vector3 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(Vector3 position) { _localPosition = position; }
