@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLog.h"
 #include "engine/core/Transform.h"
 
 SceneObject::SceneObject(Engine& engine, std::string name)
@@ -37,6 +38,14 @@ void SceneObject::SetActive(bool active) {
     if (_active == active) return;
     _active = active;
     RefreshHierarchy();
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        EngineLog::Error("A scene object's layer must be in 0..31, not " + std::to_string(layer));
+        return;
+    }
+    _layer = layer;
 }
 
 std::vector<SceneObject*> SceneObject::SelfAndDescendants() const {

@@ -36,6 +36,11 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
 
+    // The physics layer, 0 to 31 (0 unless set); ray casts select objects by layer masks.
+    int Layer() const { return _layer; }
+    // A layer outside 0..31 is refused with an error line, and the layer stays.
+    void SetLayer(int layer);
+
     bool IsPersistent() const { return _persistent; }
     void SetPersistent(bool persistent) { _persistent = persistent; }
     bool IsDestroyRequested() const { return _destroyRequested; }
@@ -77,6 +82,7 @@ private:
     std::string _name;
     bool _active = true;
     bool _persistent = false;
+    int _layer = 0;
     bool _destroyRequested = false;
     std::unique_ptr<Transform> _transform;
     std::vector<std::unique_ptr<Component>> _components;

@@ -13,11 +13,17 @@ Vector3 DivideByScale(Vector3 a, Vector3 b) {
     return {divide(a.x, b.x), divide(a.y, b.y), divide(a.z, b.z)};
 }
 
+// Main thread only, as transforms are.
+std::uint64_t g_lastWorldStamp = 0;
+
 }  // namespace
 
 Transform::~Transform() {
     if (_parent) std::erase(_parent->_children, this);
-    for (Transform* child : _children) child->_parent = nullptr;
+    for (Transform* child : _children) {
+        child->_parent = nullptr;
+        child->Changed();
+    }
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -31,11 +37,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    Changed();
 
     if (!worldPositionStays) return;
     SetPosition(position);
     SetRotation(rotation);
-    _localScale = _parent ? DivideByScale(scale, _parent->LossyScale()) : scale;
+    SetLocalScale(_parent ? DivideByScale(scale, _parent->LossyScale()) : scale);
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -66,7 +73,7 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vector3 position) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::Rotation() const {
@@ -74,7 +81,7 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    _localRotation = _parent ? Quaternion::Inverse(_parent->Rotation()) * rotation : rotation;
+    SetLocalRotation(_parent ? Quaternion::Inverse(_parent->Rotation()) * rotation : rotation);
 }
 
 Vector3 Transform::LossyScale() const {
@@ -82,6 +89,18 @@ Vector3 Transform::LossyScale() const {
     return {Vector3::Dot(Right(), TransformVector(Vector3::right())),
             Vector3::Dot(Up(), TransformVector(Vector3::up())),
             Vector3::Dot(Forward(), TransformVector(Vector3::forward()))};
+}
+
+const Matrix4x4& Transform::LocalToWorldMatrix() const {
+    const std::uint64_t parentStamp = _parent ? (_parent->LocalToWorldMatrix(), _parent->_worldStamp) : 0;
+    if (_worldStamp != 0 && _worldLocalVersion == _localVersion && _worldParentStamp == parentStamp)
+        return _world;
+    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    _world = _parent ? _parent->_world * local : local;
+    _worldLocalVersion = _localVersion;
+    _worldParentStamp = parentStamp;
+    _worldStamp = ++g_lastWorldStamp;
+    return _world;
 }
 
 Vector3 Transform::TransformPoint(Vector3 point) const {
@@ -119,7 +138,7 @@ void Transform::Translate(Vector3 translation, const Transform& relativeTo) {
 void Transform::Rotate(Vector3 eulers, Space relativeTo) {
     const Quaternion turn = Quaternion::Euler(eulers);
     if (relativeTo == Space::Self)
-        _localRotation = _localRotation * turn;
+        SetLocalRotation(_localRotation * turn);
     else
         SetRotation(turn * Rotation());
 }

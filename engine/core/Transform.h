@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/EngineObject.h"
 #include "engine/core/Space.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -37,13 +39,22 @@ public:
     int GetSiblingIndex() const;
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position) {
+        _localPosition = position;
+        Changed();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation; }
+    void SetLocalRotation(Quaternion rotation) {
+        _localRotation = rotation;
+        Changed();
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale) {
+        _localScale = scale;
+        Changed();
+    }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);
@@ -57,6 +68,10 @@ public:
     Vector3 Forward() const { return Rotation() * Vector3::forward(); }
     Vector3 Up() const { return Rotation() * Vector3::up(); }
     Vector3 Right() const { return Rotation() * Vector3::right(); }
+
+    // From this transform's space into the world's; kept until this transform or one above it changes,
+    // so reading it for an unchanged scene costs a walk up the parents and no arithmetic.
+    const Matrix4x4& LocalToWorldMatrix() const;
 
     // Points: scale, rotation and position; directions: rotation only; vectors: scale and rotation.
     Vector3 TransformPoint(Vector3 point) const;
@@ -79,10 +94,19 @@ public:
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
 private:
+    void Changed() { ++_localVersion; }
+
     SceneObject& _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vector3 _localPosition;
     Quaternion _localRotation = Quaternion::identity();
     Vector3 _localScale = Vector3::one();
+    std::uint64_t _localVersion = 0;
+    // The cached world matrix, stamped with a number unique to each computation; valid while the local
+    // values and the parent's stamp are the ones it was computed from.
+    mutable Matrix4x4 _world;
+    mutable std::uint64_t _worldStamp = 0;
+    mutable std::uint64_t _worldLocalVersion = 0;
+    mutable std::uint64_t _worldParentStamp = 0;
 };
