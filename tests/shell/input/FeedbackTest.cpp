@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
 #include "shell/input/Clickable.h"
 #include "shell/input/PlaySoundOnClick.h"
 #include "shell/input/TapManager.h"
 #include "shell/input/TapSound.h"
+#include "shell/input/TapVFX.h"
 #include "shell/input/VibrateAndAudioOnHover.h"
+#include "shell/input/VibrateOnPreviewInterval.h"
 #include "shell/input/VibrateOnTap.h"
 #include "shell/input/VibrationManager.h"
 #include "tests/shell/input/ShellFixture.h"
+#include "tests/shell/input/SliderScene.h"
 
 namespace {
 
@@ -125,6 +130,110 @@ TEST_F(Feedback, HoverSoundPlaysOncePerHover) {
     EXPECT_EQ(source.PlayCount(), 1);
     widget.Hover();
     EXPECT_EQ(source.PlayCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class SliderTicks : public SliderScene {
+protected:
+    AudioSource* tick = nullptr;
+
+    void SetUp() override {
+        SliderScene::SetUp();
+        PublishWatch();
+        engine.Step();
+        ConnectPeer();
+        tick = &engine.CreateObject("tick").AddComponent<AudioSource>();
+        Add<VibrateOnPreviewInterval>("ticks", [&](VibrateOnPreviewInterval& v) {
+            v.clickableSlider = slider;
+            v.vibrateIntervals = 10.0f;
+            v.audioSource = tick;
+        });
+        gatt.TakeCalls();
+    }
+    // Moves the preview from one track x to another in steps of a hundredth, one frame each.
+    void Sweep(float from, float to) {
+        const int steps = static_cast<int>(std::lround(std::abs(to - from) * 100.0f));
+        for (int i = 0; i <= steps; ++i) FrameAtTrackX(from + (to - from) * static_cast<float>(i) / steps);
+    }
+};
+
+TEST_F(SliderTicks, OneTickPerStepBoundaryInEitherDirection) {
+    Sweep(0.05f, 0.35f);
+    EXPECT_EQ(Pulses().size(), 3u);
+    EXPECT_EQ(tick->PlayCount(), 3);
+    Sweep(0.35f, 0.25f);
+    EXPECT_EQ(Pulses().size(), 4u);
+    EXPECT_EQ(tick->PlayCount(), 4);
+}
+
+TEST_F(SliderTicks, RestingInAStepGivesNoTickAndAJumpGivesOne) {
+    for (int frame = 0; frame < 10; ++frame) FrameAtTrackX(0.05f);
+    EXPECT_EQ(tick->PlayCount(), 0);
+    FrameAtTrackX(0.45f);
+    FrameAtTrackX(0.46f);
+    EXPECT_EQ(tick->PlayCount(), 1);
+    EXPECT_EQ(Pulses().size(), 1u);
+}
+
+struct TickStrength {
+    float strength;
+    std::size_t pulses;
+};
+
+class SliderTickStrength : public SliderTicks, public ::testing::WithParamInterface<TickStrength> {};
+
+// The tick's pulse goes through the strength gate; its sound does not.
+TEST_P(SliderTickStrength, PulseOnlyAboveAHundredth) {
+    VibrationManager::SetVibrationStrength(GetParam().strength);
+    FrameAtTrackX(0.15f);
+    EXPECT_EQ(tick->PlayCount(), 1);
+    EXPECT_EQ(Pulses().size(), GetParam().pulses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strengths, SliderTickStrength,
+                         ::testing::Values(TickStrength{0.01f, 0}, TickStrength{0.011f, 1}));
+
+TEST_F(SliderTicks, ZeroStepWidthNeverTicks) {
+    engine.FindFirstObjectByType<VibrateOnPreviewInterval>()->vibrateIntervals = 0.0f;
+    Sweep(0.05f, 0.95f);
+    EXPECT_EQ(tick->PlayCount(), 0);
+}
+
+class TapEffect : public SliderScene {
+protected:
+    ParticleSystem* burst = nullptr;
+    TapVFX* effect = nullptr;
+
+    void SetUp() override {
+        SliderScene::SetUp();
+        SceneObject& holder = engine.CreateObject("effects");
+        holder.GetTransform().SetPosition({0, 1, 0});
+        effect = &Add<TapVFX>("tap effect", [&](TapVFX& t) {
+            burst = &t.Object().AddComponent<ParticleSystem>();
+            t.ps = burst;
+        });
+        effect->GetTransform().SetParent(&holder.GetTransform(), false);
+    }
+};
+
+// Without an editor-set selector it finds the scene's, bursts at the hit point, and back at its starting
+// local position when the ray hits nothing.
+TEST_F(TapEffect, BurstsAtTheHitPointOrAtItsStartingPlace) {
+    EXPECT_EQ(effect->raySelector, selector);
+    effect->GetTransform().SetLocalPosition({0, 0, 1});
+    FrameAtTrackX(0.5f);
+    TapManager::ForceTap();
+    EXPECT_EQ(effect->GetTransform().Position(), Vector3(0, 0, 4.95f));
+    EXPECT_EQ(burst->PlayCount(), 1);
+    source->GetTransform().SetPosition({10, 0, 0});
+    engine.Step();
+    TapManager::ForceTap();
+    EXPECT_EQ(effect->GetTransform().LocalPosition(), Vector3::zero());
+    EXPECT_TRUE(burst->IsPlaying());
+    EXPECT_EQ(burst->PlayCount(), 2);
 }
 
 }  // namespace
