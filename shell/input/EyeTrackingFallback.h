@@ -3,13 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-class SceneObject;
+class Transform;
 
 // Without the headset's eye tracking, poses the gaze ray source at a fixed marker every frame; with it,
 // the headset poses the source.
 class EyeTrackingFallback : public Component {
 public:
-    Ref<SceneObject> fallbackTarget;  // editor-set: the marker whose transform gives the pose
+    Ref<Transform> fallbackTarget;  // editor-set: the marker that gives the pose
 
 protected:
     void Update() override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,18 @@ protected:
         AddFrame(update,
                  {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {rotation.w, rotation.z, -rotation.x, -rotation.y}});
         peer.Notify(update);
+    }
+    // The bytes of every pulse written to the watch so far, in upper-case hex.
+    std::vector<std::string> Pulses() const {
+        std::vector<std::string> pulses;
+        for (const std::string& call : gatt.Calls()) {
+            if (call.rfind("WriteCharacteristic ", 0) != 0) continue;
+            std::istringstream fields(call);
+            std::string operation, address, service, characteristic, bytes;
+            fields >> operation >> address >> service >> characteristic >> bytes;
+            pulses.push_back(bytes);
+        }
+        return pulses;
     }
     // Connection attempts so far: each one initialises the backend once.
     std::size_t ConnectAttempts() const { return gatt.CountOf("Initialize"); }
