@@ -6,7 +6,9 @@
 #include "shell/apps/MenuState.h"
 #include "shell/apps/MiniApp.h"
 #include "shell/apps/ToggleVRMode.h"
+#include "shell/apps/VRToggler.h"
 #include "shell/apps/ZentSettings.h"
+#include "shell/input/ClickableToggle.h"
 #include "tests/shell/apps/ShellSceneFixture.h"
 
 namespace {
@@ -99,6 +101,30 @@ TEST_F(VRModeTest, SetVRActiveWithoutPermissionIsClearedTheNextFrame) {
     engine.Step();
     EXPECT_FALSE(ToggleVRMode::InVR());
     EXPECT_EQ(fade.vrTransitionValue, 0.0f);
+}
+
+TEST_F(VRModeTest, TheTogglerShowsTheSettingAndSwitchingVROnFadesAtOnce) {
+    ClickableToggle& toggle = Build<ClickableToggle>("VR toggle");
+    toggle.SetToggleValue(true);
+    int changes = 0;
+    toggle.OnToggleValueChanged.Add([&changes] { ++changes; });
+    Build<VRToggler>("VR toggler", [&](VRToggler& t) { t.clickableToggle = &toggle; });
+    EXPECT_FALSE(toggle.ToggleValue());  // mirrors AllowVR
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(ToggleVRMode::InVR());
+
+    toggle.Click();
+    EXPECT_TRUE(ZentSettings::AllowVR());
+    EXPECT_TRUE(ToggleVRMode::InVR());
+    engine.RunFor(0.5f);
+    EXPECT_GT(fade.vrTransitionValue, 0.4f);
+
+    toggle.Click();
+    EXPECT_FALSE(ZentSettings::AllowVR());
+    EXPECT_TRUE(ToggleVRMode::InVR());  // the fade's next frame notices
+    engine.Step();
+    EXPECT_FALSE(ToggleVRMode::InVR());
+    EXPECT_GT(SecondsToLeave(), 0.0f);
 }
 
 }  // namespace
