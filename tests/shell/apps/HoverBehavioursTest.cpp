@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/MeshRenderer.h"
+#include "shell/apps/EnableOnHover.h"
+#include "shell/apps/GlowOnHover.h"
+#include "shell/input/Clickable.h"
+#include "tests/shell/apps/ShellSceneFixture.h"
+
+namespace {
+
+class HoverBehavioursTest : public ShellSceneFixture {
+protected:
+    Clickable& widget = Build<Clickable>("Widget");
+
+    // Adds a hover behaviour on the widget's own object.
+    template <class T>
+    T& AddHover(const std::function<void(T&)>& setup = {}) {
+        widget.Object().SetActive(false);
+        T& hover = widget.Object().AddComponent<T>();
+        hover.clickable = &widget;
+        if (setup) setup(hover);
+        widget.Object().SetActive(true);
+        return hover;
+    }
+};
+
+TEST_F(HoverBehavioursTest, EnableOnHoverShowsItsObjectsOnlyWhileHovered) {
+    SceneObject& a = engine.CreateObject("a");
+    SceneObject& b = engine.CreateObject("b");
+    AddHover<EnableOnHover>([&](EnableOnHover& h) { h.objectsToEnable = {&a, &b}; });
+    EXPECT_FALSE(a.ActiveSelf());
+    EXPECT_FALSE(b.ActiveSelf());
+    widget.Hover();
+    EXPECT_TRUE(a.ActiveSelf());
+    EXPECT_TRUE(b.ActiveSelf());
+    widget.UnHover();
+    EXPECT_FALSE(a.ActiveSelf());
+}
+
+TEST_F(HoverBehavioursTest, GlowOnHoverLightsTheMaterialUp) {
+    widget.Object().SetActive(false);
+    MeshRenderer& renderer = widget.Object().AddComponent<MeshRenderer>();
+    AddHover<GlowOnHover>();
+    widget.Hover();
+    EXPECT_EQ(renderer.GetMaterial().GetColor("_BaseColor"), (Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    widget.UnHover();
+    EXPECT_EQ(renderer.GetMaterial().GetColor("_BaseColor"), (Color{0.5f, 0.5f, 0.5f, 1.0f}));
+}
+
+}  // namespace
