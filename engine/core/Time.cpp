@@ -22,7 +22,7 @@ float Time::time() {
     return Seconds(g_frameStart.load() - g_start.load());
 }
 double Time::timeAsDouble() {
-    return static_cast<double>(g_frameStart.load() - g_start.load()) / 1e6;
+    return std::chrono::duration<double>(g_frameStart.load() - g_start.load()).count();
 }
 float Time::deltaTime() {
     return Seconds(g_delta.load());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -37,7 +38,7 @@ TEST_F(FollowBehavioursTest, SmoothFollowStaysWithinTheRestDistanceAndCatchesUpB
     target.GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
     engine.Step();
     // t = (3 - 0.5) x 2 x dt of one frame
-    const float expected = 3.0f * 2.5f * 2.0f * engine.FrameInterval() / 1e6f;
+    const float expected = 3.0f * 2.5f * 2.0f * std::chrono::duration<float>(engine.FrameInterval()).count();
     EXPECT_NEAR(follower.GetTransform().Position().x, expected, 1e-3f);
     engine.RunFor(5.0f);
     EXPECT_LT(Vector3::Distance(follower.GetTransform().Position(), target.GetTransform().Position()), 0.51f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include "engine/core/SceneObject.h"
@@ -14,7 +15,7 @@ protected:
     static constexpr float kFrameSeconds = 0.001f;
 
     ShellSceneFixture() {
-        engine.SetFrameInterval(1000);
+        engine.SetFrameInterval(std::chrono::milliseconds(1));
         engine.Step();  // clicks need a frame time after the first tap time
     }
 

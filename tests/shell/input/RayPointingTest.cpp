@@ -34,7 +34,7 @@ protected:
     RaySelector* selector = nullptr;
 
     void SetUp() override {
-        engine.SetFrameInterval(100'000);
+        engine.SetFrameInterval(std::chrono::microseconds(100'000));
         source = &Add<RayProvider>("gaze ray");
         Add<SetStartingRayProvider>("start", [&](SetStartingRayProvider& s) { s.rayProvider = source; });
         selector =
