@@ -27,8 +27,7 @@ protected:
     AppAnimationsTest() {
         const std::array<const char*, 3> names{"Dialer", "Bubbles", "Settings"};
         for (std::size_t i = 0; i < apps.size(); ++i) {
-            MiniApp& app = Build<MiniApp>(
-                names[i], [](MiniApp&) {}, &iconRow);
+            MiniApp& app = AddChild<MiniApp>(iconRow, names[i], [](MiniApp&) {});
             app.GetTransform().SetLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
             app.Object().SetActive(false);
             app.Object().AddComponent<IconOpenCloseAnimations>().miniApp = &app;
@@ -78,7 +77,7 @@ TEST_F(AppAnimationsTest, LockingHidesEveryIcon) {
 
 TEST_F(AppAnimationsTest, TheAppWindowScalesUpOverTheAnimationDuration) {
     ZentSettings::SetAnimationDuration(0.5f);
-    ScaleOnAppOpen& window = Build<ScaleOnAppOpen>("Window", [](ScaleOnAppOpen& w) {
+    ScaleOnAppOpen& window = Add<ScaleOnAppOpen>("Window", [](ScaleOnAppOpen& w) {
         w.GetTransform().SetLocalScale({2.0f, 2.0f, 2.0f});
         w.doScaleToZeroOnStart = true;
     });
@@ -100,7 +99,7 @@ TEST_F(AppAnimationsTest, TheAppWindowScalesUpOverTheAnimationDuration) {
 TEST_F(AppAnimationsTest, TheWindowPictureShowsTheOpenedAppsImageAndGrowsIn) {
     auto image = std::make_shared<const Sprite>(Sprite{"dialer", 64, 64});
     apps[0]->SetAppImage(image);
-    SpriteRenderer& renderer = Build<SpriteRenderer>("Picture");
+    SpriteRenderer& renderer = Add<SpriteRenderer>("Picture");
     renderer.SetSprite(std::make_shared<const Sprite>(Sprite{"editor placeholder", 1, 1}));
     renderer.Object().SetActive(false);
     LoadImageOnAppOpen& picture = renderer.Object().AddComponent<LoadImageOnAppOpen>();
@@ -123,7 +122,7 @@ TEST_F(AppAnimationsTest, TheWindowPictureShowsTheOpenedAppsImageAndGrowsIn) {
 TEST_F(AppAnimationsTest, TheWindowMovesToItsMarkerAndSnapsBackOnClose) {
     SceneObject& marker = engine.CreateObject("Marker");
     marker.GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
-    MoveAppOnOpen& window = Build<MoveAppOnOpen>("Window", [&](MoveAppOnOpen& w) {
+    MoveAppOnOpen& window = Add<MoveAppOnOpen>("Window", [&](MoveAppOnOpen& w) {
         w.GetTransform().SetLocalPosition({0.0f, -1.0f, 0.0f});
         w.targetPosition = &marker;
     });

@@ -7,44 +7,29 @@
 #include "shell/apps/MiniApp.h"
 #include "shell/apps/ToggleActiveOnAppOpen.h"
 #include "shell/input/Clickable.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/shell/apps/ShellSceneFixture.h"
 
 namespace {
 
 using Menu = MenuState::Menu;
 
 // Two app icons with their widgets, a close button, and objects that the reactions switch.
-class AppReactionsTest : public EngineFixture {
+class AppReactionsTest : public ShellSceneFixture {
 protected:
-    Clickable& iconA = engine.CreateObject("Icon A").AddComponent<Clickable>();
-    Clickable& iconB = engine.CreateObject("Icon B").AddComponent<Clickable>();
+    Clickable& iconA = Add<Clickable>("Icon A");
+    Clickable& iconB = Add<Clickable>("Icon B");
     MiniApp& appA = AddApp(iconA);
     MiniApp& appB = AddApp(iconB);
     Clickable& closeButton = AddCloseButton();
     SceneObject& target = engine.CreateObject("Target");
 
-    AppReactionsTest() { engine.Step(); }  // clicks need a frame time after the first tap time
-
     MiniApp& AddApp(Clickable& icon) {
-        icon.Object().SetActive(false);
-        MiniApp& app = icon.Object().AddComponent<MiniApp>();
-        app.clickable = &icon;
-        icon.Object().SetActive(true);
-        return app;
+        return AddTo<MiniApp>(icon.Object(), [&](MiniApp& app) { app.clickable = &icon; });
     }
     Clickable& AddCloseButton() {
-        SceneObject& object = engine.CreateObject("Close");
-        object.SetActive(false);
-        Clickable& button = object.AddComponent<Clickable>();
-        object.AddComponent<CloseCurrentApp>().clickable = &button;
-        object.SetActive(true);
+        Clickable& button = Add<Clickable>("Close");
+        AddTo<CloseCurrentApp>(button.Object(), [&](CloseCurrentApp& close) { close.clickable = &button; });
         return button;
-    }
-    template <class T>
-    T& AddReaction() {
-        SceneObject& object = engine.CreateObject("Reaction");
-        object.SetActive(false);
-        return object.AddComponent<T>();
     }
 };
 
@@ -68,10 +53,10 @@ TEST_F(AppReactionsTest, IconsOpenOnlyFromTheOpenMenuAndTheCloseButtonOnlyCloses
 }
 
 TEST_F(AppReactionsTest, ActivateOnAppOpenFollowsOnlyItsOwnApp) {
-    ActivateOnAppOpen& reaction = AddReaction<ActivateOnAppOpen>();
-    reaction.app = &appA;
-    reaction.targetToActivate = &target;
-    reaction.Object().SetActive(true);
+    Add<ActivateOnAppOpen>("Reaction", [&](ActivateOnAppOpen& r) {
+        r.app = &appA;
+        r.targetToActivate = &target;
+    });
     target.SetActive(false);
 
     MenuState::OpenApp(&appB);
@@ -90,10 +75,10 @@ TEST_F(AppReactionsTest, ActivateOnAppOpenFollowsOnlyItsOwnApp) {
 
 TEST_F(AppReactionsTest, ToggleActiveHidesAtOnceWhenEnabledDuringItsAppAndAnyCloseShowsIt) {
     MenuState::OpenApp(&appA);
-    ToggleActiveOnAppOpen& reaction = AddReaction<ToggleActiveOnAppOpen>();
-    reaction.target = &target;
-    reaction.appDeactivateTarget = {Ref<MiniApp>(appB), Ref<MiniApp>(appA)};
-    reaction.Object().SetActive(true);
+    Add<ToggleActiveOnAppOpen>("Reaction", [&](ToggleActiveOnAppOpen& r) {
+        r.target = &target;
+        r.appDeactivateTarget = {Ref<MiniApp>(appB), Ref<MiniApp>(appA)};
+    });
     EXPECT_FALSE(target.ActiveSelf());
 
     MenuState::CloseApp();
@@ -103,19 +88,19 @@ TEST_F(AppReactionsTest, ToggleActiveHidesAtOnceWhenEnabledDuringItsAppAndAnyClo
 }
 
 TEST_F(AppReactionsTest, ToggleActiveLeavesTheTargetForAnAppNotInItsList) {
-    ToggleActiveOnAppOpen& reaction = AddReaction<ToggleActiveOnAppOpen>();
-    reaction.target = &target;
-    reaction.appDeactivateTarget = {Ref<MiniApp>(appA)};
-    reaction.Object().SetActive(true);
+    Add<ToggleActiveOnAppOpen>("Reaction", [&](ToggleActiveOnAppOpen& r) {
+        r.target = &target;
+        r.appDeactivateTarget = {Ref<MiniApp>(appA)};
+    });
     MenuState::OpenApp(&appB);
     EXPECT_TRUE(target.ActiveSelf());
 }
 
 TEST_F(AppReactionsTest, ADisabledReactionMissesTransitions) {
-    ActivateOnAppOpen& reaction = AddReaction<ActivateOnAppOpen>();
-    reaction.app = &appA;
-    reaction.targetToActivate = &target;
-    reaction.Object().SetActive(true);
+    ActivateOnAppOpen& reaction = Add<ActivateOnAppOpen>("Reaction", [&](ActivateOnAppOpen& r) {
+        r.app = &appA;
+        r.targetToActivate = &target;
+    });
     target.SetActive(false);
     reaction.Object().SetActive(false);
     MenuState::OpenApp(&appA);

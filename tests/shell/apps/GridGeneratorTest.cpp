@@ -23,7 +23,7 @@ protected:
             object.GetTransform().SetLocalPosition(unplaced);
             objects.emplace_back(object);
         }
-        return Build<GridGenerator>("Grid", [&](GridGenerator& grid) {
+        return Add<GridGenerator>("Grid", [&](GridGenerator& grid) {
             grid.gridObjects = objects;
             grid.columns = columns;
             grid.gap = gap;

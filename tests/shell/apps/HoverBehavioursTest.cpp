@@ -13,17 +13,15 @@ namespace {
 
 class HoverBehavioursTest : public ShellSceneFixture {
 protected:
-    Clickable& widget = Build<Clickable>("Widget");
+    Clickable& widget = Add<Clickable>("Widget");
 
     // Adds a hover behaviour on the widget's own object.
     template <class T>
     T& AddHover(const std::function<void(T&)>& setup = {}) {
-        widget.Object().SetActive(false);
-        T& hover = widget.Object().AddComponent<T>();
-        hover.clickable = &widget;
-        if (setup) setup(hover);
-        widget.Object().SetActive(true);
-        return hover;
+        return AddTo<T>(widget.Object(), [&](T& hover) {
+            hover.clickable = &widget;
+            if (setup) setup(hover);
+        });
     }
 };
 
@@ -41,7 +39,6 @@ TEST_F(HoverBehavioursTest, EnableOnHoverShowsItsObjectsOnlyWhileHovered) {
 }
 
 TEST_F(HoverBehavioursTest, GlowOnHoverLightsTheMaterialUp) {
-    widget.Object().SetActive(false);
     MeshRenderer& renderer = widget.Object().AddComponent<MeshRenderer>();
     AddHover<GlowOnHover>();
     widget.Hover();

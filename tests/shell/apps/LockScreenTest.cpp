@@ -21,14 +21,13 @@ protected:
     MiniApp& app = engine.CreateObject("App").AddComponent<MiniApp>();
 
     LockScreenTest() {
-        SceneObject& lock = engine.CreateObject("Lock");
-        lock.SetActive(false);
-        lock.AddComponent<LockUnlockOnPalmUpTap>().watchFaceDirection = face;
-        LockStatusUI& ui = lock.AddComponent<LockStatusUI>();
-        ui.showHideUI = &prompt;
-        ui.unlockText = &text;
-        ui.watchFaceDirection = face;
-        lock.SetActive(true);
+        LockUnlockOnPalmUpTap& lock = Add<LockUnlockOnPalmUpTap>(
+            "Lock", [&](LockUnlockOnPalmUpTap& l) { l.watchFaceDirection = face; });
+        AddTo<LockStatusUI>(lock.Object(), [&](LockStatusUI& ui) {
+            ui.showHideUI = &prompt;
+            ui.unlockText = &text;
+            ui.watchFaceDirection = face;
+        });
     }
 
     void TurnPalm(bool up) {
@@ -84,13 +83,11 @@ TEST_F(LockScreenTest, TheStatusUIIsRightAsSoonAsItIsEnabled) {
     SceneObject& other = engine.CreateObject("Other prompt");
     Text& otherText = other.AddComponent<Text>();
     other.SetActive(false);
-    SceneObject& holder = engine.CreateObject("Other");
-    holder.SetActive(false);
-    LockStatusUI& ui = holder.AddComponent<LockStatusUI>();
-    ui.showHideUI = &other;
-    ui.unlockText = &otherText;
-    ui.watchFaceDirection = face;
-    holder.SetActive(true);
+    Add<LockStatusUI>("Other", [&](LockStatusUI& ui) {
+        ui.showHideUI = &other;
+        ui.unlockText = &otherText;
+        ui.watchFaceDirection = face;
+    });
     EXPECT_TRUE(other.ActiveSelf());
     EXPECT_EQ(otherText.Content(), "Tap to lock");
 }

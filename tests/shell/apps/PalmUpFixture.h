@@ -4,12 +4,12 @@
 #include "sdk/components/WatchManager.h"
 #include "shell/input/Watch.h"
 #include "shell/input/WatchFaceDirection.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/shell/apps/ShellSceneFixture.h"
 
 // A scene whose watch faces up or down at will. The manager stays inactive, so it never connects and
 // reports the all-zero orientation, which leaves the up axis at y = 1; the facing then follows the
 // threshold alone.
-class PalmUpFixture : public EngineFixture {
+class PalmUpFixture : public ShellSceneFixture {
 protected:
     WatchFaceDirection* face = nullptr;
 
@@ -17,11 +17,8 @@ protected:
         SceneObject& managerObject = engine.CreateObject("WatchManager");
         managerObject.SetActive(false);
         WatchManager& manager = managerObject.AddComponent<WatchManager>();
-        SceneObject& watchObject = engine.CreateObject("Watch");
-        watchObject.SetActive(false);
-        watchObject.AddComponent<Watch>().watchManager = &manager;
-        watchObject.SetActive(true);
-        face = &engine.CreateObject("Face").AddComponent<WatchFaceDirection>();
+        Add<Watch>("Watch", [&](Watch& watch) { watch.watchManager = &manager; });
+        face = &Add<WatchFaceDirection>("Face");
     }
 
     // Takes effect on the next frame, when the face direction notices the flip.

@@ -11,11 +11,11 @@ namespace {
 
 class PanelAnimationsTest : public ShellSceneFixture {
 protected:
-    MiniApp& app = Build<MiniApp>("App");
+    MiniApp& app = Add<MiniApp>("App");
 
     template <class T>
     Transform& AddPanel(Vector3 scale) {
-        return Build<T>("Panel", [&](T& panel) { panel.GetTransform().SetLocalScale(scale); }).GetTransform();
+        return Add<T>("Panel", [&](T& panel) { panel.GetTransform().SetLocalScale(scale); }).GetTransform();
     }
 };
 

@@ -7,29 +7,25 @@
 #include "shell/apps/AddCharToDial.h"
 #include "shell/apps/Phone.h"
 #include "shell/input/Clickable.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/shell/apps/ShellSceneFixture.h"
 
 namespace {
 
-class PhoneTest : public EngineFixture {
+class PhoneTest : public ShellSceneFixture {
 protected:
     Text& field = AddField("Field");
 
     Text& AddField(const std::string& name) {
-        SceneObject& object = engine.CreateObject(name);
-        Text& text = object.AddComponent<Text>();
-        object.AddComponent<Phone>().numberText = &text;
+        Text& text = Add<Text>(name);
+        AddTo<Phone>(text.Object(), [&](Phone& phone) { phone.numberText = &text; });
         return text;
     }
     Clickable& AddKey(const std::string& number) {
-        SceneObject& object = engine.CreateObject("Key " + number);
-        Clickable& clickable = object.AddComponent<Clickable>();
-        // Keys are made on an inactive object, as a scene builder sets fields before enabling.
-        object.SetActive(false);
-        AddCharToDial& key = object.AddComponent<AddCharToDial>();
-        key.clickable = &clickable;
-        key.number = number;
-        object.SetActive(true);
+        Clickable& clickable = Add<Clickable>("Key " + number);
+        AddTo<AddCharToDial>(clickable.Object(), [&](AddCharToDial& key) {
+            key.clickable = &clickable;
+            key.number = number;
+        });
         return clickable;
     }
 };
@@ -39,7 +35,6 @@ TEST_F(PhoneTest, KeysClickedInOrderShowTheirNumbersInEveryField) {
     Clickable& one = AddKey("1");
     Clickable& two = AddKey("2");
     Clickable& three = AddKey("3");
-    engine.Step();  // a click needs a frame time after the last tap
     one.Click();
     two.Click();
     three.Click();
@@ -49,7 +44,6 @@ TEST_F(PhoneTest, KeysClickedInOrderShowTheirNumbersInEveryField) {
 
 TEST_F(PhoneTest, AKeyAppendsAllItsCharacters) {
     Clickable& zeros = AddKey("00");
-    engine.Step();
     zeros.Click();
     EXPECT_EQ(Phone::DialNumber(), "00");
 }

@@ -16,10 +16,10 @@ namespace {
 // hit nothing.
 class RayBehavioursTest : public ShellSceneFixture {
 protected:
-    RayProvider& source = Build<RayProvider>("Ray");
+    RayProvider& source = Add<RayProvider>("Ray");
     SetStartingRayProvider& start =
-        Build<SetStartingRayProvider>("Start", [&](SetStartingRayProvider& s) { s.rayProvider = &source; });
-    RaySelector& selector = Build<RaySelector>("Selector");
+        Add<SetStartingRayProvider>("Start", [&](SetStartingRayProvider& s) { s.rayProvider = &source; });
+    RaySelector& selector = Add<RaySelector>("Selector");
 
     RayBehavioursTest() {
         SceneObject& wall = engine.CreateObject("Wall");
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(RayBehavioursTest, ScaleOnHitFlattensWhileNothingIsHitAndComesBackOnAHit) {
-    ScaleOnHit& cursor = Build<ScaleOnHit>("Cursor", [&](ScaleOnHit& s) {
+    ScaleOnHit& cursor = Add<ScaleOnHit>("Cursor", [&](ScaleOnHit& s) {
         s.GetTransform().SetLocalScale({0.1f, 0.1f, 0.3f});
         s.raySelector = &selector;
         s.scaleSpeed = 20.0f;
@@ -51,14 +51,11 @@ TEST_F(RayBehavioursTest, ScaleOnHitFlattensWhileNothingIsHitAndComesBackOnAHit)
 }
 
 TEST_F(RayBehavioursTest, SnapToSelectedPutsTheCursorAndTheLineEndOnTheHitPoint) {
-    LineRenderer& line = Build<LineRenderer>(
-        "Line",
-        [](LineRenderer& l) {
-            l.SetPosition(1, {0.0f, 0.0f, 10.0f});
-        },
-        &source.Object());
-    SnapToSelected& cursor = Build<SnapToSelected>(
-        "Cursor", [&](SnapToSelected& s) { s.lineRenderer = &line; }, &source.Object());
+    LineRenderer& line = AddChild<LineRenderer>(source.Object(), "Line", [](LineRenderer& l) {
+        l.SetPosition(1, {0.0f, 0.0f, 10.0f});
+    });
+    SnapToSelected& cursor = AddChild<SnapToSelected>(source.Object(), "Cursor",
+                                                      [&](SnapToSelected& s) { s.lineRenderer = &line; });
     EXPECT_FLOAT_EQ(cursor.scaleZ, 10.0f);
     ASSERT_TRUE(cursor.worldToLocal);
     EXPECT_EQ(cursor.worldToLocal->GetTransform().Parent(), &source.GetTransform());

@@ -2,15 +2,16 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "tests/engine/core/EngineFixture.h"
+#include "tests/shell/input/ShellFixture.h"
 
-// An engine stepped in 1 ms frames, fine enough to tell 20 ms delays apart, with helpers to build
-// components whose fields are set before they wake, as a scene builder does.
-class ShellSceneFixture : public EngineFixture {
+// A shell scene stepped in 1 ms frames, fine enough to tell 20 ms delays apart.
+class ShellSceneFixture : public ShellFixture {
 protected:
     static constexpr float kFrameSeconds = 0.001f;
 
@@ -19,15 +20,24 @@ protected:
         engine.Step();  // clicks need a frame time after the first tap time
     }
 
-    // Adds T to a new object under parent, sets it up with setup, then activates the object.
-    template <class T>
-    T& Build(const char* name, const std::function<void(T&)>& setup = {}, SceneObject* parent = nullptr) {
-        SceneObject& object = engine.CreateObject(name);
-        if (parent) object.GetTransform().SetParent(&parent->GetTransform(), false);
+    using ShellFixture::Add;
+    // As Add, with the object placed under parent before its creation hook runs.
+    template <class T, class Configure>
+    T& AddChild(SceneObject& parent, std::string name, Configure configure) {
+        return Add<T>(std::move(name), [&](T& component) {
+            component.GetTransform().SetParent(&parent.GetTransform(), false);
+            configure(component);
+        });
+    }
+
+    // Adds T beside the components already on object, configured before its creation hook runs.
+    template <class T, class Configure>
+    T& AddTo(SceneObject& object, Configure configure) {
+        const bool active = object.ActiveSelf();
         object.SetActive(false);
         T& component = object.AddComponent<T>();
-        if (setup) setup(component);
-        object.SetActive(true);
+        configure(component);
+        object.SetActive(active);
         return component;
     }
 

@@ -15,9 +15,9 @@ namespace {
 
 class VRModeTest : public ShellSceneFixture {
 protected:
-    MiniApp& vrApp = Build<MiniApp>("VR app");
-    MiniApp& flatApp = Build<MiniApp>("Flat app", [](MiniApp& app) { app.SetEnableVR(false); });
-    MeshRenderer& fadeRenderer = Build<MeshRenderer>("Fade");
+    MiniApp& vrApp = Add<MiniApp>("VR app");
+    MiniApp& flatApp = Add<MiniApp>("Flat app", [](MiniApp& app) { app.SetEnableVR(false); });
+    MeshRenderer& fadeRenderer = Add<MeshRenderer>("Fade");
     ToggleVRMode& fade = AddFade();
 
     ToggleVRMode& AddFade() {
@@ -104,11 +104,11 @@ TEST_F(VRModeTest, SetVRActiveWithoutPermissionIsClearedTheNextFrame) {
 }
 
 TEST_F(VRModeTest, TheTogglerShowsTheSettingAndSwitchingVROnFadesAtOnce) {
-    ClickableToggle& toggle = Build<ClickableToggle>("VR toggle");
+    ClickableToggle& toggle = Add<ClickableToggle>("VR toggle");
     toggle.SetToggleValue(true);
     int changes = 0;
     toggle.OnToggleValueChanged.Add([&changes] { ++changes; });
-    Build<VRToggler>("VR toggler", [&](VRToggler& t) { t.clickableToggle = &toggle; });
+    Add<VRToggler>("VR toggler", [&](VRToggler& t) { t.clickableToggle = &toggle; });
     EXPECT_FALSE(toggle.ToggleValue());  // mirrors AllowVR
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(ToggleVRMode::InVR());

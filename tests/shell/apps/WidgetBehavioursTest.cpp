@@ -14,14 +14,14 @@ namespace {
 
 class WidgetBehavioursTest : public ShellSceneFixture {
 protected:
-    Clickable& widget = Build<Clickable>("Widget");
+    Clickable& widget = Add<Clickable>("Widget");
 
     Transform& WidgetTransform() { return widget.GetTransform(); }
 };
 
 TEST_F(WidgetBehavioursTest, EveryTapBouncesEveryScaleOnClickWithinTheAnimationTime) {
     WidgetTransform().SetLocalScale({1.0f, 2.0f, 1.0f});
-    Transform& other = Build<ScaleOnClick>("Other").GetTransform();
+    Transform& other = Add<ScaleOnClick>("Other").GetTransform();
     widget.Object().AddComponent<ScaleOnClick>();
     TapManager::ForceTap();
     engine.RunFor(0.05f);
@@ -33,7 +33,7 @@ TEST_F(WidgetBehavioursTest, EveryTapBouncesEveryScaleOnClickWithinTheAnimationT
 }
 
 TEST_F(WidgetBehavioursTest, SpinOnClickSwingsOutAndSettlesAtItsStartingRotation) {
-    SpinOnClick& spin = Build<SpinOnClick>("Spinner", [&](SpinOnClick& s) {
+    SpinOnClick& spin = Add<SpinOnClick>("Spinner", [&](SpinOnClick& s) {
         s.GetTransform().SetEulerAngles({0.0f, 10.0f, 0.0f});
         s.clickable = &widget;
         s.spinSpeed = {0.0f, 90.0f, 0.0f};
@@ -54,7 +54,7 @@ TEST_F(WidgetBehavioursTest, SpinOnClickSwingsOutAndSettlesAtItsStartingRotation
 }
 
 TEST_F(WidgetBehavioursTest, ScaleOnEnableGrowsItsDepthOverTwoSecondsEachTimeItIsEnabled) {
-    ScaleOnEnable& panel = Build<ScaleOnEnable>("Panel", [](ScaleOnEnable& s) {
+    ScaleOnEnable& panel = Add<ScaleOnEnable>("Panel", [](ScaleOnEnable& s) {
         s.GetTransform().SetLocalScale({1.0f, 2.0f, 3.0f});
     });
     EXPECT_EQ(panel.GetTransform().LocalScale(), (Vector3{1.0f, 2.0f, 0.0f}));
@@ -68,8 +68,8 @@ TEST_F(WidgetBehavioursTest, ScaleOnEnableGrowsItsDepthOverTwoSecondsEachTimeItI
 }
 
 TEST_F(WidgetBehavioursTest, FadeOnEnableFlashesTheLightAndFadesItOverThreeSeconds) {
-    Light& light = Build<Light>("Light");
-    Build<FadeOnEnable>("Flash", [&](FadeOnEnable& f) { f.targetLight = &light; });
+    Light& light = Add<Light>("Light");
+    Add<FadeOnEnable>("Flash", [&](FadeOnEnable& f) { f.targetLight = &light; });
     EXPECT_EQ(light.Intensity(), 0.0f);
     engine.Step();
     EXPECT_GT(light.Intensity(), 0.99f);
