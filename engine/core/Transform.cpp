@@ -13,9 +13,6 @@ Vector3 DivideByScale(Vector3 a, Vector3 b) {
     return {divide(a.x, b.x), divide(a.y, b.y), divide(a.z, b.z)};
 }
 
-// Main thread only, as transforms are.
-std::uint64_t g_lastWorldStamp = 0;
-
 }  // namespace
 
 Transform::~Transform() {
@@ -91,16 +88,28 @@ Vector3 Transform::LossyScale() const {
             Vector3::Dot(Forward(), TransformVector(Vector3::forward()))};
 }
 
+void Transform::Changed() {
+    if (_worldStale) return;
+    _worldStale = true;
+    for (Transform* child : _children) child->Changed();
+}
+
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
-    const std::uint64_t parentStamp = _parent ? (_parent->LocalToWorldMatrix(), _parent->_worldStamp) : 0;
-    if (_worldStamp != 0 && _worldLocalVersion == _localVersion && _worldParentStamp == parentStamp)
-        return _world;
+    if (!_worldStale) return _world;
     const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    _world = _parent ? _parent->_world * local : local;
-    _worldLocalVersion = _localVersion;
-    _worldParentStamp = parentStamp;
-    _worldStamp = ++g_lastWorldStamp;
+    _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    _worldStale = false;
+    _inverseStale = true;
     return _world;
+}
+
+const std::optional<Matrix4x4>& Transform::WorldToLocalMatrix() const {
+    const Matrix4x4& world = LocalToWorldMatrix();
+    if (_inverseStale) {
+        _inverse = world.Inverse();
+        _inverseStale = false;
+    }
+    return _inverse;
 }
 
 Vector3 Transform::TransformPoint(Vector3 point) const {

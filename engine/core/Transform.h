@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/EngineObject.h"
@@ -70,8 +70,10 @@ public:
     Vector3 Right() const { return Rotation() * Vector3::right(); }
 
     // From this transform's space into the world's; kept until this transform or one above it changes,
-    // so reading it for an unchanged scene costs a walk up the parents and no arithmetic.
+    // so reading it for an unchanged object costs nothing.
     const Matrix4x4& LocalToWorldMatrix() const;
+    // Its inverse, kept alike; nothing while a zero scale flattens the transform.
+    const std::optional<Matrix4x4>& WorldToLocalMatrix() const;
 
     // Points: scale, rotation and position; directions: rotation only; vectors: scale and rotation.
     Vector3 TransformPoint(Vector3 point) const;
@@ -94,7 +96,10 @@ public:
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
 private:
-    void Changed() { ++_localVersion; }
+    // Marks the cached matrices of this transform and all below it as stale. A stale transform's
+    // descendants are all stale already (a matrix is only computed after its parent's), so the walk stops
+    // there.
+    void Changed();
 
     SceneObject& _owner;
     Transform* _parent = nullptr;
@@ -102,11 +107,8 @@ private:
     Vector3 _localPosition;
     Quaternion _localRotation = Quaternion::identity();
     Vector3 _localScale = Vector3::one();
-    std::uint64_t _localVersion = 0;
-    // The cached world matrix, stamped with a number unique to each computation; valid while the local
-    // values and the parent's stamp are the ones it was computed from.
     mutable Matrix4x4 _world;
-    mutable std::uint64_t _worldStamp = 0;
-    mutable std::uint64_t _worldLocalVersion = 0;
-    mutable std::uint64_t _worldParentStamp = 0;
+    mutable bool _worldStale = true;
+    mutable std::optional<Matrix4x4> _inverse;
+    mutable bool _inverseStale = true;
 };

@@ -9,5 +9,6 @@ public:
     Vector3 center;                 // editor-set
     Vector3 size = Vector3::one();  // editor-set
 
-    std::optional<float> Raycast(Vector3 origin, Vector3 direction, float maxDistance) const override;
+protected:
+    float EnterDistance(Vector3 origin, Vector3 direction, float maxDistance) const override;
 };

@@ -24,11 +24,10 @@ std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, fl
     float nearestDistance = maxDistance;
     for (Collider* collider : Live()) {
         if (!LayerMask::Contains(layerMask, collider->Object().Layer())) continue;
-        if (const std::optional<float> distance = collider->Raycast(origin, unit, nearestDistance)) {
-            if (nearest && *distance >= nearestDistance) continue;
-            nearest = collider;
-            nearestDistance = *distance;
-        }
+        const float distance = collider->EnterDistance(origin, unit, nearestDistance);
+        if (distance == Collider::kMiss || (nearest && distance >= nearestDistance)) continue;
+        nearest = collider;
+        nearestDistance = distance;
     }
     if (!nearest) return std::nullopt;
     return RaycastHit{origin + unit * nearestDistance, nearestDistance, nearest, &nearest->GetTransform()};

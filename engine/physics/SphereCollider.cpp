@@ -5,7 +5,7 @@
 
 #include "engine/core/Transform.h"
 
-std::optional<float> SphereCollider::Raycast(Vector3 origin, Vector3 direction, float maxDistance) const {
+float SphereCollider::EnterDistance(Vector3 origin, Vector3 direction, float maxDistance) const {
     const Matrix4x4& toWorld = GetTransform().LocalToWorldMatrix();
     const float scale =
         std::sqrt(std::max({toWorld.GetColumn(0).SqrMagnitude(), toWorld.GetColumn(1).SqrMagnitude(),
@@ -15,10 +15,10 @@ std::optional<float> SphereCollider::Raycast(Vector3 origin, Vector3 direction, 
     const float b = Vector3::Dot(offset, direction);
     const float c = offset.SqrMagnitude() - r * r;
     // Starting inside, or outside and heading away, is no hit.
-    if (c < 0.0f || b >= 0.0f) return std::nullopt;
+    if (c < 0.0f || b >= 0.0f) return kMiss;
     const float discriminant = b * b - c;
-    if (discriminant < 0.0f) return std::nullopt;
+    if (discriminant < 0.0f) return kMiss;
     const float enter = -b - std::sqrt(discriminant);
-    if (enter > maxDistance) return std::nullopt;
+    if (enter > maxDistance) return kMiss;
     return enter;
 }

@@ -10,5 +10,6 @@ public:
     Vector3 center;       // editor-set
     float radius = 0.5f;  // editor-set
 
-    std::optional<float> Raycast(Vector3 origin, Vector3 direction, float maxDistance) const override;
+protected:
+    float EnterDistance(Vector3 origin, Vector3 direction, float maxDistance) const override;
 };
