@@ -1,15 +1,25 @@
 # Warnings, sanitizers and the helpers every folder uses to declare its targets and tests.
-option(KAVU_TESTS "Build the unit tests" ON)
+# Taken into another project with add_subdirectory, the tree builds its libraries only, without -Werror;
+# each option can still be turned on from there.
+option(KAVU_TESTS "Build the unit tests" ${PROJECT_IS_TOP_LEVEL})
+option(KAVU_APPS "Build the demo and the tools" ${PROJECT_IS_TOP_LEVEL})
 option(KAVU_BENCHMARKS "Build the benchmarks" OFF)
 option(KAVU_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+option(KAVU_WARNINGS_AS_ERRORS "Build with -Werror" ${PROJECT_IS_TOP_LEVEL})
+option(KAVU_INSTALL "Add the install rules of the libraries, headers and CMake package" ${PROJECT_IS_TOP_LEVEL})
 set(KAVU_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address;undefined or thread")
 
+# The libraries carry C++20 to whoever links them (kavu_library); these settings hold for this tree's own
+# directories only, never for a project that adds it.
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-add_compile_options(-Wall -Wextra -Werror)
+add_compile_options(-Wall -Wextra)
+if(KAVU_WARNINGS_AS_ERRORS)
+    add_compile_options(-Werror)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # GCC 12 at -O2 and above reports std::string concatenation as overlapping copies (GCC bug 105329).
     add_compile_options(-Wno-restrict)
@@ -26,19 +36,48 @@ if(KAVU_SANITIZE)
     add_link_options(-fsanitize=${_kavu_sanitizers})
 endif()
 
-# kavu_library(NAME SOURCES... [DEPS ...]): one static library per source folder.
+# kavu_library(NAME SOURCES... [DEPS ...]): one static library per source folder, with the headers of that
+# folder and of its sub-folders that declare no library of their own. It is part of the CMake package as
+# Kavu::<NAME without "kavu_"> (see kavu_export), an alias of the same name in the tree.
 function(kavu_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    if(NOT ARG_SOURCES)
+    if(ARG_SOURCES)
+        add_library(${name} STATIC ${ARG_SOURCES})
+        set(scope PUBLIC)
+    else()
         # A folder of headers only.
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-        return()
+        set(scope INTERFACE)
     endif()
-    add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    kavu_folder_headers(headers)
+    target_sources(${name} ${scope} FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${headers})
+    target_include_directories(${name} ${scope}
+        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${KAVU_INSTALL_INCLUDEDIR}>)
+    target_compile_features(${name} ${scope} cxx_std_20)
+    target_link_libraries(${name} ${scope} ${ARG_DEPS})
+    kavu_export(${name})
+endfunction()
+
+# kavu_folder_headers(VAR): the headers under the current folder, less those of sub-folders that have a
+# CMakeLists.txt of their own.
+function(kavu_folder_headers var)
+    file(GLOB_RECURSE candidates CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    set(headers "")
+    foreach(header IN LISTS candidates)
+        set(own TRUE)
+        foreach(list IN LISTS lists)
+            get_filename_component(dir ${list} DIRECTORY)
+            string(FIND "${header}" "${dir}/" at)
+            if(at EQUAL 0)
+                set(own FALSE)
+            endif()
+        endforeach()
+        if(own)
+            list(APPEND headers ${header})
+        endif()
+    endforeach()
+    set(${var} ${headers} PARENT_SCOPE)
 endfunction()
 
 # kavu_test(NAME SOURCES... [DEPS ...] [THREADED]): one GoogleTest binary, one process per test.

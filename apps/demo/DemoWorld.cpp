@@ -1,7 +1,7 @@
 #include "apps/demo/DemoWorld.h"
 
 #include "sdk/client/transport/android/AndroidGatt.h"
-#include "sim/ScenarioSource.h"
+#include "sim/scenario/ScenarioSource.h"
 
 using namespace Kavu::Sim;
 

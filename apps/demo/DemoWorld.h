@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/core/Clock.h"
-#include "sim/AndroidBlePlugin.h"
-#include "sim/AndroidPluginRegistration.h"
-#include "sim/DecoyDevice.h"
-#include "sim/Radio.h"
-#include "sim/Scenario.h"
-#include "sim/SessionRecorder.h"
-#include "sim/SimulatedWatch.h"
+#include "sim/devices/DecoyDevice.h"
+#include "sim/devices/SimulatedWatch.h"
+#include "sim/platform/android/AndroidBlePlugin.h"
+#include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/radio/Radio.h"
+#include "sim/scenario/Scenario.h"
+#include "sim/scenario/SessionRecorder.h"
 
 // The simulated side of the demo: a radio with the watch and two decoys (one that serves no protocol,
 // one that never answers a connection), and the Android BLE plugin registered where the SDK's Android

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "sdk/client/transport/AsciiCase.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
+#include "util/AsciiCase.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ void CallbackPrinter::RegisterWith(BluetoothDeviceScript& r,
                 Print("DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction",
                       Quoted(a) + ", " + Quoted(c));
             });
-        const std::string key = LowerAscii(characteristic);
+        const std::string key = Kavu::Util::LowerAscii(characteristic);
         r.DidUpdateCharacteristicValueAction[address][key] = Share<SV, Bytes>([this](SV c, Bytes data) {
             Print("DidUpdateCharacteristicValueAction", Quoted(c) + ", " + Hex(data));
         });

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sdk/client/transport/Gatt.h"
-#include "sim/SessionEntry.h"
+#include "sim/scenario/SessionEntry.h"
 
 // Stands where a backend's callers would: a printing callback in every field of the receiver, and value
 // and notification-state callbacks for every address and characteristic that the session mentions (keyed

@@ -7,7 +7,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
-#include "sim/SessionEntry.h"
+#include "sim/scenario/SessionEntry.h"
 
 // Plays a session through the receiver on an engine: frames run until each message's time stamp, then
 // the message is sent to "BluetoothLEReceiver" by name, as the platform side sends it.

@@ -7,9 +7,9 @@
 #include "bench/MeasureWithAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/VirtualClock.h"
-#include "sdk/client/transport/Base64.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
 #include "sdk/client/transport/Gatt.h"
+#include "util/Base64.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr SV kCharacteristic = "f9d60371-5325-4c64-b874-a68c7c555bad";
 std::string Payload() {
     std::vector<std::uint8_t> bytes(64);
     std::iota(bytes.begin(), bytes.end(), std::uint8_t{0x40});
-    return Base64::Encode(bytes);
+    return Kavu::Util::Base64::Encode(bytes);
 }
 
 // One notification of the watch's stream, registered as a connection registers its subscription.
@@ -74,7 +74,7 @@ void BM_Base64DecodeFloor(benchmark::State& state) {
     const std::string payload = Payload();
     std::vector<std::uint8_t> bytes;
     MeasureWithAllocations(state, [&] {
-        Base64::Decode(payload, bytes);
+        Kavu::Util::Base64::Decode(payload, bytes);
         benchmark::DoNotOptimize(bytes.data());
     });
 }

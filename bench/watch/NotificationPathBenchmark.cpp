@@ -19,15 +19,15 @@
 #include "sdk/client/protocol/GattServices.h"
 #include "sdk/client/protocol/MessageCodec.h"
 #include "sdk/client/protocol/Proto.h"
-#include "sdk/client/transport/Base64.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
 #include "sdk/client/transport/Gatt.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
 #include "sdk/components/WatchManager.h"
-#include "sim/AndroidBlePlugin.h"
-#include "sim/AndroidPluginRegistration.h"
-#include "sim/Radio.h"
-#include "sim/SimulatedWatch.h"
+#include "sim/devices/SimulatedWatch.h"
+#include "sim/platform/android/AndroidBlePlugin.h"
+#include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/radio/Radio.h"
+#include "util/Base64.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::string PayloadBase64() {
     quat->set_z(0.05f);
     frame->set_deltatime(20);
     update.add_gestures()->set_type(Kavu::Proto::Gesture::TAP);
-    return Base64::Encode(Kavu::Proto::Serialize(update));
+    return Kavu::Util::Base64::Encode(Kavu::Proto::Serialize(update));
 }
 
 // A headset connected to a simulated watch; the benchmark then hands the receiver notifications itself.
@@ -102,7 +102,7 @@ void BM_FloorBase64AndParse(benchmark::State& state) {
     std::vector<std::uint8_t> bytes;
     Kavu::Proto::Update update;
     MeasureWithAllocations(state, [&] {
-        Base64::Decode(payload, bytes);
+        Kavu::Util::Base64::Decode(payload, bytes);
         update.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
         benchmark::DoNotOptimize(update.sensorframes_size());
     });
@@ -114,7 +114,7 @@ void BM_FloorBase64AndParseOnArena(benchmark::State& state) {
     std::vector<std::uint8_t> bytes;
     Kavu::Proto::ArenaParser<Kavu::Proto::Update> parser;
     MeasureWithAllocations(state, [&] {
-        Base64::Decode(payload, bytes);
+        Kavu::Util::Base64::Decode(payload, bytes);
         const auto parsed = parser.Parse(bytes);
         benchmark::DoNotOptimize(parsed->sensorframes_size());
     });

@@ -5,39 +5,26 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math/Vector2.h"
 #include "sdk/client/KavuLogger.h"
-#include "sdk/client/MotionInfo.h"
-#include "sdk/client/MotionType.h"
-#include "sdk/client/TouchType.h"
+#include "sdk/client/WatchDecoder.h"
 #include "sdk/client/protocol/GattServices.h"
 #include "sdk/client/protocol/MessageCodec.h"
+#include "sdk/client/protocol/Proto.h"
 
 namespace Kavu {
-
-using Interaction::MotionEventArgs;
-using Interaction::MotionInfo;
-using Interaction::MotionType;
-using Interaction::TouchEventArgs;
-using Interaction::TouchType;
 
 namespace {
 
 constexpr int kLongestVibration = 5000;
 
-template <class Callback, class... Args>
-void Raise(const Callback& callback, Args&&... args) {
-    if (callback) callback(std::forward<Args>(args)...);
-}
-
 }  // namespace
 
-Watch::Watch() : _alive(this, [](Watch*) {}) {
+Watch::Watch() : _decoder(std::make_unique<Decoder>(*this)), _alive(this, [](Watch*) {}) {
     _subs = std::make_shared<const std::vector<Subscription>>(std::vector<Subscription>{
         Subscription(GattServices::ProtobufServiceUUID, GattServices::ProtobufOutputUUID,
                      [this, alive = std::weak_ptr(_alive)](Bytes data) {
                          // The stream's path: a test, not a lock, which would cost two atomic operations.
-                         if (!alive.expired()) protobufCallback(data);
+                         if (!alive.expired()) _decoder->Decode(data);
                      })});
 }
 
@@ -58,10 +45,10 @@ void Watch::Connect(std::string name, Action onConnected, Action onDisconnected,
         [alive](const std::shared_ptr<GattConnection>& conn) {
             if (const auto self = alive.lock()) self->OnAccept(conn);
         },
-        std::move(name), _subs, std::move(advertisedServices), static_cast<std::int64_t>(timeout),
+        std::move(name), _subs, std::move(advertisedServices), std::chrono::milliseconds{timeout},
         [alive](Bytes data) {
             const auto self = alive.lock();
-            return self && self->select(data);
+            return self && self->_decoder->Select(data);
         });
 }
 
@@ -77,70 +64,18 @@ void Watch::Vibrate(int length, float amplitude) {
     haptic->set_type(Proto::HapticEvent::ONESHOT);
     haptic->set_length(std::clamp(length, 0, kLongestVibration));
     haptic->set_intensity(std::clamp(amplitude, 0.0f, 1.0f));
-    Send(update);
+    Send(Proto::Serialize(update));
 }
 
 void Watch::CancelVibration() {
     Proto::InputUpdate update;
     update.mutable_hapticevent();
-    Send(update);
+    Send(Proto::Serialize(update));
 }
 
-void Watch::Send(const Proto::InputUpdate& update) {
+void Watch::Send(const std::vector<std::uint8_t>& bytes) {
     if (!_client) return;
-    const std::vector<std::uint8_t> bytes = Proto::Serialize(update);
     _client->SendBytes(bytes, GattServices::ProtobufServiceUUID, GattServices::ProtobufInputUUID);
-}
-
-bool Watch::select(Bytes data) {
-    const auto parsed = _parser.Parse(data);
-    const Proto::Update& update = *parsed;
-    return std::none_of(update.signals().begin(), update.signals().end(),
-                        [](int signal) { return signal == Proto::Update::DISCONNECT; });
-}
-
-void Watch::protobufCallback(Bytes data) {
-    const auto parsed = _parser.Parse(data);
-    const Proto::Update& update = *parsed;
-    if (const int frames = update.sensorframes_size(); frames > 0)
-        UpdateSensors(update.sensorframes(frames - 1));
-    for (const Proto::Gesture& gesture : update.gestures())
-        Raise(OnGesture, static_cast<Interaction::Gesture>(gesture.type()));
-    for (const Proto::TouchEvent& touch : update.touchevents()) RaiseTouch(touch);
-    for (const Proto::ButtonEvent& button : update.buttonevents())
-        Raise(OnMotionEvent, MotionEventArgs(MotionType::Button, static_cast<MotionInfo>(button.id())));
-    for (const Proto::RotaryEvent& rotary : update.rotaryevents())
-        Raise(OnMotionEvent,
-              MotionEventArgs(MotionType::Rotary,
-                              rotary.step() > 0 ? MotionInfo::CounterClockwise : MotionInfo::Clockwise));
-    for (const int signal : update.signals())
-        if (signal == Proto::Update::DISCONNECT) Disconnect();
-}
-
-// A frame that lacks a vector is skipped whole, so that no value is overwritten with the library's zeros.
-void Watch::UpdateSensors(const Proto::SensorFrame& f) {
-    if (!f.has_gyro() || !f.has_acc() || !f.has_grav() || !f.has_quat()) {
-        Logger().Warning("Skipping a sensor frame that lacks a vector");
-        return;
-    }
-    _acceleration = Vector3(f.acc().y(), f.acc().z(), -f.acc().x());
-    _gravity = Vector3(f.grav().y(), f.grav().z(), -f.grav().x());
-    _angularVelocity = Vector3(-f.gyro().y(), -f.gyro().z(), f.gyro().x());
-    _orientation = Quaternion(-f.quat().y(), -f.quat().z(), f.quat().x(), f.quat().w());
-    Raise(OnAccelerationUpdated, *_acceleration);
-    Raise(OnGravityUpdated, *_gravity);
-    Raise(OnAngularVelocityUpdated, *_angularVelocity);
-    Raise(OnOrientationUpdated, *_orientation);
-}
-
-void Watch::RaiseTouch(const Proto::TouchEvent& touch) {
-    if (touch.coords().empty()) {
-        Logger().Warning("Skipping a touch event without coordinates");
-        return;
-    }
-    const Proto::Vec2& first = touch.coords(0);
-    Raise(OnTouchEvent,
-          TouchEventArgs(static_cast<TouchType>(touch.eventtype()), Vector2(first.x(), first.y())));
 }
 
 void Watch::OnAccept(const std::shared_ptr<GattConnection>& conn) {
@@ -154,14 +89,14 @@ void Watch::OnAccept(const std::shared_ptr<GattConnection>& conn) {
     connectAction();
     // A copy: the callback may start a new attempt, which replaces it.
     const Action onConnected = _onConnected;
-    Raise(onConnected);
+    if (onConnected) onConnected();
 }
 
 void Watch::OnDisconnect(const std::string& acceptedAddress, const std::shared_ptr<GattConnection>& c) {
     if (c->Address() != acceptedAddress) return;
     disconnectAction();
     const Action onDisconnected = _onDisconnected;
-    Raise(onDisconnected);
+    if (onDisconnected) onDisconnected();
 }
 
 void Watch::connectAction() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -13,8 +15,6 @@
 #include "sdk/client/connection/GattConnection.h"
 #include "sdk/client/connection/GattConnector.h"
 #include "sdk/client/connection/Subscription.h"
-#include "sdk/client/protocol/ArenaParser.h"
-#include "sdk/client/protocol/Proto.h"
 #include "sdk/client/transport/Callback.h"
 
 namespace Kavu {
@@ -59,17 +59,15 @@ public:
     std::function<void(Interaction::MotionEventArgs)> OnMotionEvent = [](Interaction::MotionEventArgs) {};
 
 private:
+    class Decoder;
+
     static KavuLogger& Logger();
 
-    bool select(Bytes data);
-    void protobufCallback(Bytes data);
-    void UpdateSensors(const Proto::SensorFrame& f);
-    void RaiseTouch(const Proto::TouchEvent& touch);
     void OnAccept(const std::shared_ptr<GattConnection>& conn);
     void OnDisconnect(const std::string& acceptedAddress, const std::shared_ptr<GattConnection>& c);
     void connectAction();
     void disconnectAction();
-    void Send(const Proto::InputUpdate& update);
+    void Send(const std::vector<std::uint8_t>& bytes);
 
     std::shared_ptr<GattConnection> _client;
     std::shared_ptr<GattConnector> _connector;
@@ -82,8 +80,8 @@ private:
     Action _onConnected;
     Action _onDisconnected;
 
-    // Keeps decoding off the heap; a callback that makes the watch decode again gets a message of its own.
-    Proto::ArenaParser<Proto::Update> _parser;
+    // Behind a pointer, so that this header never includes the generated protobuf classes.
+    std::unique_ptr<Decoder> _decoder;
 
     // Expires with this object; the connector and connections outlive it until the platform reports the
     // disconnection, so their callbacks check it first.

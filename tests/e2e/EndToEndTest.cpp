@@ -9,12 +9,12 @@
 #include "engine/core/VirtualClock.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
 #include "sdk/components/WatchManager.h"
-#include "sim/AndroidBlePlugin.h"
-#include "sim/AndroidPluginRegistration.h"
-#include "sim/DecoyDevice.h"
-#include "sim/Radio.h"
-#include "sim/ScenarioSource.h"
-#include "sim/SimulatedWatch.h"
+#include "sim/devices/DecoyDevice.h"
+#include "sim/devices/SimulatedWatch.h"
+#include "sim/platform/android/AndroidBlePlugin.h"
+#include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/radio/Radio.h"
+#include "sim/scenario/ScenarioSource.h"
 
 using namespace Kavu::Sim;
 

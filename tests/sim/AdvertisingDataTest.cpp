@@ -1,17 +1,17 @@
-#include "sim/AdvertisingData.h"
+#include "sim/radio/AdvertisingData.h"
 
 #include <gtest/gtest.h>
 
 #include "sdk/client/protocol/GattServices.h"
-#include "sim/Base64.h"
-#include "sim/Uuid.h"
+#include "util/Base64.h"
+#include "util/Uuid.h"
 
 using namespace Kavu::Sim;
 
 TEST(AdvertisingDataTest, CarriesFlagsServicesAndTheCompleteName) {
     const auto bytes = AdvertisingData::Build("Kavu Watch", {Kavu::GattServices::InteractionServiceUUID});
     // Flags; the 128-bit UUID least significant byte first; the name.
-    EXPECT_EQ(Base64::Encode(bytes), "AgEGEQd27cxy4+Wvi8VKs3vQdI4ACwlLYXZ1IFdhdGNo");
+    EXPECT_EQ(Kavu::Util::Base64::Encode(bytes), "AgEGEQd27cxy4+Wvi8VKs3vQdI4ACwlLYXZ1IFdhdGNo");
 }
 
 TEST(AdvertisingDataTest, ShortensANameTooLongForTheScanResponse) {
@@ -31,11 +31,12 @@ TEST(UuidTest, FullFormsAndBytes) {
                  {"2A37", "00002a37-0000-1000-8000-00805f9b34fb"},
                  {"0000180D", "0000180d-0000-1000-8000-00805f9b34fb"},
                  {"F9D60371-5325-4C64-B874-A68C7C555BAD", "f9d60371-5325-4c64-b874-a68c7c555bad"}};
-    for (const auto& c : cases) EXPECT_EQ(Uuid::Full(c.given), c.full) << c.given;
-    const auto bytes = Uuid::LittleEndianBytes("2a37");
+    for (const auto& c : cases) EXPECT_EQ(Kavu::Util::Uuid::Full(c.given), c.full) << c.given;
+    const auto bytes = Kavu::Util::Uuid::LittleEndianBytes("2a37");
     EXPECT_EQ(bytes[0], 0xfb);
     EXPECT_EQ(bytes[12], 0x37);
     EXPECT_EQ(bytes[13], 0x2a);
-    EXPECT_THROW(Uuid::LittleEndianBytes("f9d60371-5325-4c64-b874-a68c7c555baz"), std::invalid_argument);
-    EXPECT_THROW(Uuid::LittleEndianBytes("12345"), std::invalid_argument);
+    EXPECT_THROW(Kavu::Util::Uuid::LittleEndianBytes("f9d60371-5325-4c64-b874-a68c7c555baz"),
+                 std::invalid_argument);
+    EXPECT_THROW(Kavu::Util::Uuid::LittleEndianBytes("12345"), std::invalid_argument);
 }

@@ -4,10 +4,10 @@
 #include <thread>
 
 #include "PluginFixture.h"
-#include "sim/DecoyDevice.h"
-#include "sim/SessionRecorder.h"
-#include "sim/SimulatedWatch.h"
-#include "sim/Uuid.h"
+#include "sim/devices/DecoyDevice.h"
+#include "sim/devices/SimulatedWatch.h"
+#include "sim/scenario/SessionRecorder.h"
+#include "util/Uuid.h"
 
 using namespace Kavu::Sim;
 using Kavu::GattServices;
@@ -93,7 +93,7 @@ TEST_F(AndroidBlePluginTest, ScanReportsEveryAdvertisementOfTheFilteredServices)
     // The second watch's name travels only in its scan record.
     const auto other = Split(texts[1]);
     EXPECT_EQ(other[2], "");
-    const auto record = Base64::Decode(other[4]).value();
+    const auto record = Kavu::Util::Base64::Decode(other[4]).value();
     const std::string recordText(record.begin(), record.end());
     EXPECT_NE(recordText.find("Other Watch"), std::string::npos);
 
@@ -164,9 +164,10 @@ TEST_F(AndroidBlePluginTest, CharacteristicsGivenInUpperOrShortFormAreAnsweredIn
     EXPECT_EQ(Run(0.05f).at(0), "DidUpdateNotificationStateForCharacteristic~" + kWatch + "~" + kOutput);
     Call("androidReadCharacteristic", {kWatch, std::string("1800"), std::string("2A00")});
     const auto texts = Run(0.1f);
-    const std::string name =
-        "DidUpdateValueForCharacteristic~" + kWatch + "~00002a00-0000-1000-8000-00805f9b34fb~" +
-        Base64::Encode(std::vector<std::uint8_t>{'K', 'a', 'v', 'u', ' ', 'W', 'a', 't', 'c', 'h'});
+    const std::string name = "DidUpdateValueForCharacteristic~" + kWatch +
+                             "~00002a00-0000-1000-8000-00805f9b34fb~" +
+                             Kavu::Util::Base64::Encode(
+                                 std::vector<std::uint8_t>{'K', 'a', 'v', 'u', ' ', 'W', 'a', 't', 'c', 'h'});
     EXPECT_EQ(Count(texts, name), 1);
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "PluginFixture.h"
-#include "sim/DecoyDevice.h"
-#include "sim/SimulatedWatch.h"
+#include "sim/devices/DecoyDevice.h"
+#include "sim/devices/SimulatedWatch.h"
 
 using namespace Kavu::Sim;
 using Kavu::GattServices;

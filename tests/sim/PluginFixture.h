@@ -13,10 +13,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"
 #include "sdk/client/protocol/GattServices.h"
-#include "sim/AndroidBlePlugin.h"
-#include "sim/AndroidPluginRegistration.h"
-#include "sim/Base64.h"
-#include "sim/Radio.h"
+#include "sim/platform/android/AndroidBlePlugin.h"
+#include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/radio/Radio.h"
+#include "util/Base64.h"
 #include "watch_output.pb.h"
 
 // An engine on virtual time with the plugin registered on the Java bridge, reached as the Android
@@ -84,7 +84,7 @@ protected:
         std::vector<std::vector<std::uint8_t>> payloads;
         for (const std::string& text : texts) {
             if (!text.starts_with("DidUpdateValueForCharacteristic~")) continue;
-            payloads.push_back(Kavu::Sim::Base64::Decode(Split(text).at(3)).value());
+            payloads.push_back(Kavu::Util::Base64::Decode(Split(text).at(3)).value());
         }
         return payloads;
     }

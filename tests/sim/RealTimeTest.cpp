@@ -6,9 +6,9 @@
 #include "engine/core/RealClock.h"
 #include "engine/core/SceneObject.h"
 #include "sdk/client/protocol/GattServices.h"
-#include "sim/AndroidBlePlugin.h"
-#include "sim/AndroidPluginRegistration.h"
-#include "sim/SimulatedWatch.h"
+#include "sim/devices/SimulatedWatch.h"
+#include "sim/platform/android/AndroidBlePlugin.h"
+#include "sim/platform/android/AndroidPluginRegistration.h"
 
 using namespace Kavu::Sim;
 using Kavu::GattServices;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
-#include "sim/Base64.h"
-#include "sim/RadioCentral.h"
+#include "sim/radio/RadioCentral.h"
+#include "util/Base64.h"
 
 // A central that writes what the radio reports as "<ms> <event> <details>" lines.
 class RecordingCentral : public Kavu::Sim::RadioCentral {
@@ -39,7 +39,7 @@ public:
     }
     void OnValue(const std::string& address, const std::string& characteristic,
                  const std::vector<std::uint8_t>& value) override {
-        Note("value " + address + " " + characteristic + " " + Kavu::Sim::Base64::Encode(value));
+        Note("value " + address + " " + characteristic + " " + Kavu::Util::Base64::Encode(value));
     }
     void OnWriteDone(const std::string& address, const std::string& characteristic) override {
         Note("written " + address + " " + characteristic);
@@ -48,7 +48,9 @@ public:
 private:
     void Note(const std::string& event) {
         std::lock_guard lock(_mutex);
-        _events.push_back(std::to_string(_clock.Now() / 1000) + " " + event);
+        _events.push_back(
+            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(_clock.Now()).count()) +
+            " " + event);
     }
 
     const Clock& _clock;

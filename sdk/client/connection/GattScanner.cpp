@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "sdk/client/KavuLogger.h"
-#include "sdk/client/connection/JavaThreadAttacher.h"
 #include "sdk/client/connection/OneShotTimer.h"
-#include "sdk/client/transport/AsciiCase.h"
 #include "sdk/client/transport/Gatt.h"
 #include "sdk/client/transport/GattImpl.h"
+#include "sdk/client/transport/JavaThreadAttacher.h"
+#include "util/AsciiCase.h"
 
 namespace Kavu {
 
@@ -86,13 +86,14 @@ KavuLogger& GattScanner::Logger() {
 GattScanner::GattScanner(std::vector<std::string> advertisedServices)
     : _advertisedServices(std::move(advertisedServices)) {}
 
-void GattScanner::Scan(std::function<void()> onFinish, std::string_view nameSubstring, double timeout,
-                       int maxDevices) {
-    Logger().Trace("Scan for device {0}. Timeout: {1}, maxDevices {2}", nameSubstring, timeout, maxDevices);
+void GattScanner::Scan(std::function<void()> onFinish, std::string_view nameSubstring,
+                       std::chrono::milliseconds timeout, int maxDevices) {
+    Logger().Trace("Scan for device {0}. Timeout: {1}, maxDevices {2}", nameSubstring, timeout.count(),
+                   maxDevices);
     {
         std::lock_guard filter(_filterMutex);
         _maxDevices = maxDevices;
-        _nameSubstring = LowerAscii(nameSubstring);
+        _nameSubstring = Kavu::Util::LowerAscii(nameSubstring);
     }
     {
         std::lock_guard results(_resultsMutex);
@@ -134,7 +135,7 @@ void GattScanner::Terminate() {
     _scanResults.clear();
 }
 
-void GattScanner::StartScanning(std::function<void()> onFinish, double timeout) {
+void GattScanner::StartScanning(std::function<void()> onFinish, std::chrono::milliseconds timeout) {
     const std::weak_ptr<GattScanner> weak = shared_from_this();
     _isAccepting = true;
     StartScanTimeout(timeout, onFinish);
@@ -157,9 +158,9 @@ void GattScanner::StartScanning(std::function<void()> onFinish, double timeout) 
         false, true, kAllRecordTypes);
 }
 
-void GattScanner::StartScanTimeout(double timeout, std::function<void()> onTimeout) {
-    Logger().Trace("StartScanTimeout {0}", timeout);
-    if (!(timeout > 0)) return;
+void GattScanner::StartScanTimeout(std::chrono::milliseconds timeout, std::function<void()> onTimeout) {
+    Logger().Trace("StartScanTimeout {0}", timeout.count());
+    if (timeout <= std::chrono::milliseconds::zero()) return;
     auto timer = std::make_shared<OneShotTimer>(timeout);
     timer->SetHandler(
         [weak = weak_from_this(), weakTimer = std::weak_ptr(timer), onTimeout = std::move(onTimeout)] {
@@ -213,14 +214,14 @@ void GattScanner::OnScanTimeout(const std::weak_ptr<OneShotTimer>& timer,
 void GattScanner::ProcessScanResult(std::string_view address, std::string_view name, Bytes advertisedData,
                                     const std::function<void()>& onMaxDevices) {
     if (!_isAccepting) return;
-    const std::string adString = LowerAscii(DecodeUtf8(advertisedData));
+    const std::string adString = Kavu::Util::LowerAscii(DecodeUtf8(advertisedData));
     bool endsScan = false;
     {
         std::lock_guard filter(_filterMutex);
         Logger().Debug("ProcessScanResult: name={0} address={1} nameString=({2}) looking for ({3})", name,
                        AfterLastDash(address), adString, _nameSubstring);
         if (!_nameSubstring.empty() && adString.find(_nameSubstring) == std::string::npos &&
-            LowerAscii(name).find(_nameSubstring) == std::string::npos)
+            Kavu::Util::LowerAscii(name).find(_nameSubstring) == std::string::npos)
             return;
         std::lock_guard results(_resultsMutex);
         const bool limited = _maxDevices >= 1;

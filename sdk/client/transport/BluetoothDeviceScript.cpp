@@ -7,9 +7,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/EngineLog.h"
 #include "sdk/client/KavuLogger.h"
-#include "sdk/client/transport/Base64.h"
 #include "sdk/client/transport/Gatt.h"
 #include "sdk/client/transport/GattImpl.h"
+#include "util/Base64.h"
 
 namespace {
 
@@ -254,7 +254,7 @@ void BluetoothDeviceScript::OnDiscoveredPeripheral(const std::vector<std::string
     const auto advertised = Take(DiscoveredPeripheralWithAdvertisingInfoAction);
     if (!advertised) return;
     std::vector<std::uint8_t> bytes = std::move(_bytes);
-    Base64::Decode(fields[4], bytes);  // text that does not decode leaves no bytes
+    Kavu::Util::Base64::Decode(fields[4], bytes);  // text that does not decode leaves no bytes
     Call(advertised, address, name, ParseInt(fields[3]).value_or(0), Bytes(bytes));
     _bytes = std::move(bytes);
 }
@@ -265,7 +265,7 @@ void BluetoothDeviceScript::OnBluetoothData(std::string_view deviceAddress, std:
     std::vector<std::uint8_t> bytes = std::move(_bytes);
     // Lent to this message; one delivered from inside its callbacks gets a route of its own.
     std::unique_ptr<ValueRoute> route = _route ? std::move(_route) : std::make_unique<ValueRoute>();
-    if (Base64::Decode(*base64Data, bytes) && !bytes.empty()) {
+    if (Kavu::Util::Base64::Decode(*base64Data, bytes) && !bytes.empty()) {
         if (Logger().IsEnabledFor(Kavu::LogLevel::Verbose)) {
             Logger().Verbose("Device: " + std::string(deviceAddress) +
                              " Characteristic Received: " + std::string(characteristic));

@@ -6,8 +6,8 @@
 
 #include "engine/android/JavaBridge.h"
 #include "engine/core/Application.h"
-#include "sdk/client/connection/JavaThreadAttacher.h"
 #include "sdk/client/transport/DummyGatt.h"
+#include "sdk/client/transport/JavaThreadAttacher.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "sdk/client/transport/ValueRoute.h"
 
-#include "sdk/client/transport/AsciiCase.h"
 #include "sdk/client/transport/VersionedMutex.h"
+#include "util/AsciiCase.h"
 
 ValueRoute::Callbacks ValueRoute::Resolve(
     VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
@@ -17,7 +17,7 @@ ValueRoute::Callbacks ValueRoute::Resolve(
     _address.assign(address);
     _characteristic.assign(characteristic);
     _key.assign(characteristic);
-    LowerAsciiInPlace(_key);
+    Kavu::Util::LowerAsciiInPlace(_key);
     const VersionedMutex::ReadLock reading(lock);
     // Read under the lock, so it counts every write released before these lookups.
     _version = lock.Version();

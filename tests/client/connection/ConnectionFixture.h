@@ -12,9 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/VirtualClock.h"
 #include "sdk/client/KavuLogger.h"
-#include "sdk/client/transport/Base64.h"
 #include "tests/client/connection/ScriptedGatt.h"
 #include "tests/client/logging/LoggedLines.h"
+#include "util/Base64.h"
 
 // An engine on virtual time, the scripted backend installed, and the SDK's log lines collected at every
 // level (or from the level a test gives).
@@ -37,7 +37,7 @@ protected:
     static void CreateReceiver() { Gatt::InitSceneObject({}, {}); }
     static void Send(std::string_view message) { ScriptedGatt::Send(message); }
 
-    void AdvanceMs(double millis) { clock.Advance(static_cast<Clock::Micros>(std::llround(millis * 1000))); }
+    void AdvanceMs(double millis) { clock.Advance(std::chrono::microseconds{std::llround(millis * 1000)}); }
 
     // Every line logged since the test began.
     const std::vector<std::string>& Lines() {
@@ -62,9 +62,9 @@ protected:
         return found;
     }
 
-    static std::string Base64Of(std::vector<std::uint8_t> bytes) { return Base64::Encode(bytes); }
+    static std::string Base64Of(std::vector<std::uint8_t> bytes) { return Kavu::Util::Base64::Encode(bytes); }
     static std::string Base64Of(std::string_view text) {
-        return Base64::Encode({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        return Kavu::Util::Base64::Encode({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     }
 
     // Messages of the platform, as the receiver takes them.

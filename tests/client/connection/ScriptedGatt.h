@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "sdk/client/transport/AsciiCase.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
 #include "sdk/client/transport/Gatt.h"
 #include "sdk/client/transport/GattImpl.h"
+#include "util/AsciiCase.h"
 
 // A backend for tests. Every call is recorded as one line, the operation and its arguments separated by
 // blanks ("ConnectToPeripheral AA", "RequestMtu AA 512"; service lists joined by "|", bytes in upper-case
@@ -196,7 +196,9 @@ public:
 private:
     // The receiver looks value callbacks up by the lower-cased characteristic, as the Android backend
     // keys them; tests report notification states in that same form.
-    static std::string Key(std::string_view characteristic) { return LowerAscii(FullUUID(characteristic)); }
+    static std::string Key(std::string_view characteristic) {
+        return Kavu::Util::LowerAscii(FullUUID(characteristic));
+    }
     static std::string Text(bool value) { return value ? "true" : "false"; }
     template <class Enum>
     static std::string Number(Enum value) {

@@ -8,8 +8,8 @@
 
 #include "sdk/client/protocol/GattServices.h"
 #include "sdk/client/protocol/Proto.h"
-#include "sdk/client/transport/Base64.h"
 #include "tests/client/connection/ScriptedGatt.h"
+#include "util/Base64.h"
 
 // The platform's side of one watch on the scripted backend: its scan report, its link coming up to the
 // judged subscription, its notifications and its disconnection, each delivered to the receiver at once.
@@ -33,7 +33,7 @@ public:
     }
     std::string Notification(const std::vector<std::uint8_t>& data) const {
         return "DidUpdateValueForCharacteristic~" + _address + "~" + Kavu::GattServices::ProtobufOutputUUID +
-               "~" + Base64::Encode(data);
+               "~" + Kavu::Util::Base64::Encode(data);
     }
     void Notify(const std::vector<std::uint8_t>& data) const { ScriptedGatt::Send(Notification(data)); }
     void Notify(const Kavu::Proto::Update& update) const { Notify(Encoded(update)); }

@@ -14,9 +14,9 @@
 #include "sdk/client/protocol/GattServices.h"
 #include "sdk/client/protocol/MessageCodec.h"
 #include "sdk/client/protocol/Proto.h"
-#include "sdk/client/transport/Base64.h"
 #include "sdk/components/WatchManager.h"
 #include "tests/client/connection/ScriptedGatt.h"
+#include "util/Base64.h"
 
 // A watch manager whose watch is a scripted peripheral "AA": the platform answers the scan, the
 // connection and the subscription at once, so the manager connects within its first frames; the test
@@ -132,7 +132,7 @@ public:
 
     static void Send(const Kavu::Proto::Update& update) {
         ScriptedGatt::Send("DidUpdateValueForCharacteristic~AA~" + Kavu::GattServices::ProtobufOutputUUID +
-                           "~" + Base64::Encode(Kavu::Proto::Serialize(update)));
+                           "~" + Kavu::Util::Base64::Encode(Kavu::Proto::Serialize(update)));
     }
 
 private:

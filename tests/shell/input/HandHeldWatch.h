@@ -1,12 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
-#include "sim/UpdateSource.h"
+#include "sim/devices/UpdateSource.h"
 #include "watch_output.pb.h"
 
 // A simulated watch's stream that a test points and taps at will: every tick sends the current pose, and
@@ -23,7 +24,7 @@ public:
         ++_pendingTaps;
     }
 
-    Kavu::Sim::SourceStep Step(Clock::Micros from, Clock::Micros to) override {
+    Kavu::Sim::SourceStep Step(std::chrono::microseconds from, std::chrono::microseconds to) override {
         std::lock_guard lock(_mutex);
         Update update;
         SensorFrame* frame = update.add_sensorframes();
@@ -36,7 +37,8 @@ public:
         quat->set_x(_rotation.z);
         quat->set_y(-_rotation.x);
         quat->set_z(-_rotation.y);
-        update.set_deltatime(static_cast<int>((to - from) / 1000));
+        update.set_deltatime(
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count()));
         for (; _pendingTaps > 0; --_pendingTaps) update.add_gestures()->set_type(Gesture_GestureType_TAP);
         const std::string bytes = update.SerializeAsString();
         return {.notifications = {std::vector<std::uint8_t>(bytes.begin(), bytes.end())}};

@@ -34,7 +34,7 @@ protected:
     RaySelector* selector = nullptr;
 
     void SetUp() override {
-        engine.SetFrameInterval(100'000);
+        engine.SetFrameInterval(std::chrono::milliseconds(100));
         source = &Add<RayProvider>("gaze ray");
         Add<SetStartingRayProvider>("start", [&](SetStartingRayProvider& s) { s.rayProvider = source; });
         selector =

@@ -21,10 +21,10 @@
 #include "shell/input/Watch.h"
 #include "shell/input/WatchCast.h"
 #include "shell/input/WatchTap.h"
-#include "sim/AndroidBlePlugin.h"
-#include "sim/AndroidPluginRegistration.h"
-#include "sim/Radio.h"
-#include "sim/SimulatedWatch.h"
+#include "sim/devices/SimulatedWatch.h"
+#include "sim/platform/android/AndroidBlePlugin.h"
+#include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/radio/Radio.h"
 #include "tests/shell/input/HandHeldWatch.h"
 
 using namespace Kavu::Sim;

@@ -9,9 +9,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "sdk/client/KavuLogger.h"
-#include "sdk/client/connection/JavaThreadAttacher.h"
-#include "sdk/client/transport/AsciiCase.h"
 #include "sdk/client/transport/GattImpl.h"
+#include "sdk/client/transport/JavaThreadAttacher.h"
+#include "util/AsciiCase.h"
 
 const std::string_view AndroidGatt::kPluginClassName = "com.kavu.ble.KavuBlePlugin";
 
@@ -57,7 +57,7 @@ void AndroidGatt::CallPlugin(std::string_view method, std::initializer_list<Java
 }
 
 std::string AndroidGatt::Key(std::string_view characteristic) {
-    return LowerAscii(FullUUID(characteristic));
+    return Kavu::Util::LowerAscii(FullUUID(characteristic));
 }
 
 void AndroidGatt::Log(const std::string& message) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "sim/devices/ReceivedInput.h"
+#include "sim/devices/StreamingPeripheral.h"
+#include "sim/devices/UpdateSource.h"
+#include "sim/devices/WatchConfig.h"
+#include "sim/radio/GattService.h"
+
+namespace Kavu::Sim {
+
+// The watch's companion app on the radio: advertises the interaction service and its name, serves the
+// protocol service, streams its source's Updates while the output characteristic is subscribed and keeps
+// every write to the input characteristic (the haptic commands).
+class SimulatedWatch : public StreamingPeripheral {
+public:
+    // The protocol service: the output characteristic notifies, the input one takes writes.
+    static GattService ProtocolService();
+
+    // Without a source the watch streams motion alone.
+    SimulatedWatch(Clock& clock, WatchConfig config = {}, std::shared_ptr<UpdateSource> source = nullptr);
+
+    bool IsStreaming() const { return Stream().IsStreaming(); }
+    std::vector<ReceivedInput> ReceivedInputs() const;
+
+    // Ends the link from the watch's side, or drops out of range; nothing happens without a link.
+    void Disconnect() { Stream().Link().Disconnect(); }
+    void LoseLink() { Stream().Link().Lose(); }
+
+protected:
+    void OnWrite(const PeripheralLink& link, const std::string& characteristic,
+                 std::vector<std::uint8_t> value) override;
+
+private:
+    Clock& _clock;
+    mutable std::mutex _mutex;
+    std::vector<ReceivedInput> _inputs;
+};
+
+}  // namespace Kavu::Sim

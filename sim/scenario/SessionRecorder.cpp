@@ -1,0 +1,34 @@
+#include "sim/scenario/SessionRecorder.h"
+
+#include <stdexcept>
+
+#include "sim/scenario/SessionLog.h"
+
+namespace Kavu::Sim {
+
+SessionRecorder::SessionRecorder(const Clock& clock) : _clock(clock), _start(clock.Now()) {}
+
+SessionRecorder::SessionRecorder(const Clock& clock, const std::filesystem::path& file)
+    : SessionRecorder(clock) {
+    _file.emplace(file, std::ios::trunc);
+    if (!*_file) throw std::runtime_error("cannot write " + file.string());
+}
+
+void SessionRecorder::Record(std::string message) {
+    SessionEntry entry{std::chrono::duration_cast<std::chrono::milliseconds>(_clock.Now() - _start).count(),
+                       std::move(message)};
+    std::lock_guard lock(_mutex);
+    if (_file) *_file << SessionLog::FormatLine(entry) << std::flush;
+    _entries.push_back(std::move(entry));
+}
+
+std::vector<SessionEntry> SessionRecorder::Entries() const {
+    std::lock_guard lock(_mutex);
+    return _entries;
+}
+
+void SessionRecorder::Save(const std::filesystem::path& file) const {
+    SessionLog::Save(file, Entries());
+}
+
+}  // namespace Kavu::Sim
