@@ -169,6 +169,18 @@ TEST_F(RayPointing, InputMethodButtonSwitchesSourcesAndSuppressesTheRay) {
                                         "unhover Keyboard @6", "hover Keyboard @12"}));
 }
 
+// Without a ray source nothing is hit, and the hovered widget counts down as when the ray leaves it.
+TEST_F(RayPointing, WithoutRaySourceNothingIsHitAndTheHoverRunsOut) {
+    Widget("A", 0.0f);
+    FrameAt(0.0f);
+    RaycastManager::SetProvider(nullptr);
+    for (int frame = 0; frame < 5; ++frame) {
+        engine.Step();
+        EXPECT_FALSE(selector->IsHitting());
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"hover A @1", "unhover A @6"}));
+}
+
 TEST_F(RayPointing, ReEnabledSelectorListensOnce) {
     const std::size_t taps = TapManager::OnTap.Count();
     const std::size_t sources = RaycastManager::OnRaycastProviderUpdated.Count();
