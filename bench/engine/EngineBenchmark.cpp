@@ -11,11 +11,12 @@ namespace {
 struct Goal {
     const char* benchmark;
     const char* what;
-    double goalMicroseconds;
+    double goalMicroseconds;  // 0 for none
 };
 
 constexpr Goal kGoals[] = {
     {"BM_RaycastThousandColliders", "ray cast against 1,000 colliders", 20.0},
+    {"BM_TweenStepHundredTweens", "tween step with 100 live tweens", 0.0},
 };
 
 void PrintSummary(const MedianReporter& reporter) {
@@ -24,9 +25,11 @@ void PrintSummary(const MedianReporter& reporter) {
         const auto median = reporter.Of(goal.benchmark);
         if (!median) continue;  // filtered out or failed
         const double micros = median->nanoseconds / 1000.0;
-        std::printf("  %-40s %8.2f us, %g heap allocations (goal under %.0f us: %s)\n", goal.what, micros,
-                    median->allocations, goal.goalMicroseconds,
-                    micros < goal.goalMicroseconds ? "met" : "missed");
+        std::printf("  %-40s %8.2f us, %g heap allocations", goal.what, micros, median->allocations);
+        if (goal.goalMicroseconds > 0.0)
+            std::printf(" (goal under %.0f us: %s)", goal.goalMicroseconds,
+                        micros < goal.goalMicroseconds ? "met" : "missed");
+        std::printf("\n");
     }
 }
 

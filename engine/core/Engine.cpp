@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 
 namespace {
 std::atomic<Engine*> g_current{nullptr};
@@ -85,6 +86,7 @@ void Engine::Step() {
     {
         HandlingScope frame(*this);
         RunComponents();
+        Tween::Advance();
     }
 }
 

@@ -18,7 +18,8 @@ class Component;
 // The frame loop and the scene. One engine is current at a time; scene objects live in it.
 // A frame: wait one frame interval on the clock, take the keys pressed since the last frame, deliver the
 // messages posted since the last frame (in order), run Start for components in their first frame, Update
-// for all live ones, then carry out the destructions requested during the frame.
+// for all live ones, advance the tweens one step, then carry out the destructions requested during the
+// frame.
 class Engine {
 public:
     static constexpr std::chrono::microseconds kDefaultFrameInterval{16'667};
