@@ -63,7 +63,7 @@ class Debounce : public ClickableFixture, public ::testing::WithParamInterface<D
 TEST_P(Debounce, ClickWithinTheWindowOfThePreviousTapIsDropped) {
     auto& a = Widget("A", 0.5f);
     auto& b = Widget("B", 0.5f);
-    engine.SetFrameInterval(std::chrono::microseconds(100'000));
+    engine.SetFrameInterval(std::chrono::milliseconds(100));
     StepFor(GetParam().firstTapAt);
     TapOn(a);
     StepFor(GetParam().secondTapAt - GetParam().firstTapAt);

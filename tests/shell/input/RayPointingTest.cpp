@@ -34,7 +34,7 @@ protected:
     RaySelector* selector = nullptr;
 
     void SetUp() override {
-        engine.SetFrameInterval(std::chrono::microseconds(100'000));
+        engine.SetFrameInterval(std::chrono::milliseconds(100));
         source = &Add<RayProvider>("gaze ray");
         Add<SetStartingRayProvider>("start", [&](SetStartingRayProvider& s) { s.rayProvider = source; });
         selector =
@@ -167,6 +167,18 @@ TEST_F(RayPointing, InputMethodButtonSwitchesSourcesAndSuppressesTheRay) {
     EXPECT_EQ(journal,
               (std::vector<std::string>{"hover Keyboard @1", "click Keyboard @1", "click Keyboard @2",
                                         "unhover Keyboard @6", "hover Keyboard @12"}));
+}
+
+// Without a ray source nothing is hit, and the hovered widget counts down as when the ray leaves it.
+TEST_F(RayPointing, WithoutRaySourceNothingIsHitAndTheHoverRunsOut) {
+    Widget("A", 0.0f);
+    FrameAt(0.0f);
+    RaycastManager::SetProvider(nullptr);
+    for (int frame = 0; frame < 5; ++frame) {
+        engine.Step();
+        EXPECT_FALSE(selector->IsHitting());
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"hover A @1", "unhover A @6"}));
 }
 
 TEST_F(RayPointing, ReEnabledSelectorListensOnce) {

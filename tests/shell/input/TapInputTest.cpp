@@ -157,6 +157,15 @@ TEST_F(TapInput, KeyTapsWhileAWatchTapIsTheProvider) {
     EXPECT_EQ(TapManager::Provider(), &watchTap);
 }
 
+TEST_F(TapInput, NoProviderLeavesTheDispatcherDeaf) {
+    auto& watchTap = ConnectedWatchTap();
+    TapManager::SetProvider(nullptr);
+    SendGesture(Gesture::Tap);
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(TapManager::Provider(), nullptr);
+    EXPECT_EQ(updates, (std::vector<TapProvider*>{&watchTap, nullptr}));
+}
+
 TEST_F(TapInput, ForceTapDispatchesWithoutAnyProvider) {
     ASSERT_EQ(TapManager::Provider(), nullptr);
     TapManager::ForceTap();

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/render/Text.h"
 #include "shell/input/ClickableToggle.h"
 #include "shell/input/ClickableToggleVisuals.h"
+#include "shell/input/SliderHandleVisual.h"
 #include "shell/input/TapManager.h"
 #include "shell/input/UpdateTextWithSliderValue.h"
+#include "shell/input/ZentSettings.h"
 #include "tests/shell/input/ShellFixture.h"
 #include "tests/shell/input/SliderScene.h"
 
@@ -122,6 +125,69 @@ TEST_F(Slider, DebouncedClickStillCommitsTheValue) {
     TapManager::ForceTap();
     EXPECT_FLOAT_EQ(slider->SliderValue(), 0.6f);
     EXPECT_EQ(events, std::vector<std::string>{"value"});
+}
+
+}  // namespace
+
+namespace {
+
+class SliderHandle : public SliderScene {
+protected:
+    SceneObject* handle = nullptr;
+    SceneObject* marker = nullptr;
+    SliderHandleVisual* visual = nullptr;
+
+    void SetUp() override {
+        SliderScene::SetUp();
+        engine.SetFrameInterval(std::chrono::milliseconds(10));
+        handle = &engine.CreateObject("handle");
+        marker = &engine.CreateObject("marker");
+        for (SceneObject* part : {handle, marker})
+            part->GetTransform().SetParent(&track->GetTransform(), false);
+        handle->GetTransform().SetLocalPosition({0.3f, 0.2f, 0});
+        visual = &Add<SliderHandleVisual>("handle visual", [&](SliderHandleVisual& v) {
+            v.clickableSlider = slider;
+            v.hoverPreview = marker;
+            v.sliderHandle = handle;
+        });
+    }
+    float HandleX() const { return handle->GetTransform().LocalPosition().x; }
+};
+
+TEST_F(SliderHandle, HandleStartsAtTheValueAndTweensToEachCommittedValue) {
+    EXPECT_EQ(handle->GetTransform().LocalPosition(), Vector3::zero());
+    FrameAtTrackX(0.6f);
+    TapManager::ForceTap();
+    for (int frame = 0; frame < 6; ++frame) FrameAtTrackX(0.6f);
+    EXPECT_GT(HandleX(), 0.1f);
+    EXPECT_LT(HandleX(), 0.5f);
+    // A new click cancels the running tween and sets out from where the handle stands.
+    FrameAtTrackX(0.2f);
+    TapManager::ForceTap();
+    StepFor(ZentSettings::AnimationDuration() + 0.05f);
+    EXPECT_FLOAT_EQ(HandleX(), 0.2f);
+}
+
+TEST_F(SliderHandle, MarkerShowsWhileHoveredAndClosesATenthOfTheWayEachFrame) {
+    marker->GetTransform().SetLocalPosition({0, 1, 0});
+    FrameAtTrackX(0.5f);
+    EXPECT_TRUE(marker->ActiveSelf());
+    EXPECT_NEAR(marker->GetTransform().LocalPosition().x, 0.05f, 1e-5f);
+    FrameAtTrackX(0.5f);
+    EXPECT_NEAR(marker->GetTransform().LocalPosition().x, 0.095f, 1e-5f);
+    EXPECT_NEAR(marker->GetTransform().LocalPosition().y, 0.81f, 1e-5f);
+    source->GetTransform().SetPosition({10, 0, 0});
+    StepFor(1.0f);
+    EXPECT_FALSE(marker->ActiveSelf());
+}
+
+TEST_F(SliderHandle, ReEnabledVisualFollowsClicksOnce) {
+    const std::size_t handlers = slider->OnClick.Count();
+    visual->SetEnabled(false);
+    visual->SetEnabled(true);
+    EXPECT_EQ(slider->OnClick.Count(), handlers);
+    visual->SetEnabled(false);
+    EXPECT_EQ(slider->OnClick.Count(), handlers - 1);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ class EnforcerLinkLoss : public Enforcer, public ::testing::WithParamInterface<L
 // time is a float, so an attempt may come one frame after the 125 s mark.
 TEST_P(EnforcerLinkLoss, ReconnectsEvery125SecondsCountedFromStartOrLastAttempt) {
     constexpr float kFrame = 0.05f;
-    engine.SetFrameInterval(std::chrono::microseconds(50'000));
+    engine.SetFrameInterval(std::chrono::milliseconds(50));
     PublishWatch();
     CreateEnforcer();
     engine.Step();
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Losses, EnforcerLinkLoss,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Enforcer, AttemptsStopOnceTheLinkIsBack) {
-    engine.SetFrameInterval(std::chrono::microseconds(50'000));
+    engine.SetFrameInterval(std::chrono::milliseconds(50));
     PublishWatch();
     CreateEnforcer();
     engine.Step();
