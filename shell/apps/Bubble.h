@@ -2,10 +2,10 @@
 
 #include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
-
-class AudioSource;
-class Clickable;
-class ParticleSystem;
+// Complete types: template copies copy the Refs.
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleSystem.h"
+#include "shell/input/Clickable.h"
 
 // A soap bubble: grows in over its first seconds, pops with a sound and a burst when clicked, and pops
 // silently once it floats above PopHeight.
