@@ -1,5 +1,7 @@
 #include "engine/core/TemplateCopy.h"
 
+#include <typeinfo>
+
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineLog.h"
@@ -47,8 +49,11 @@ SceneObject& TemplateCopy::Make(Transform* parent, std::optional<Pose> worldPose
                 std::unique_ptr<Component> clone;
                 EngineLog::Guard([&] { clone = component->Clone(); });
                 SceneObject::SetConstructingOwner(nullptr);
-                if (!clone) {
-                    EngineLog::Warning("Instantiate: " + component->DisplayText() + " cannot be copied");
+                // A class below a cloneable base that is not cloneable itself would be copied as its base.
+                if (!clone || typeid(*clone) != typeid(*component)) {
+                    EngineLog::Warning(
+                        "Instantiate: " + component->DisplayText() +
+                        " cannot be copied; its class must derive from Cloneable<itself, base>");
                     continue;
                 }
                 _counterparts[component.get()] = clone.get();

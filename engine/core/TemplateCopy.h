@@ -18,7 +18,8 @@ class Transform;
 // - the copy's root is named after the template with "(Clone)"; the children keep their names, order,
 //   active flags, layers and local poses;
 // - each component is copied by its own copy constructor (components derive from Cloneable); one that
-//   cannot be copied is left out with a warning;
+//   cannot be copied, or whose class derives from a cloneable base without being Cloneable itself, is
+//   left out with a warning;
 // - every Ref in the copy that pointed into the template points at its counterpart in the copy (empty
 //   for a component left out); Refs to objects outside the template stay; events start with no handlers;
 // - only then are the components attached, so their Awake and OnEnable see the finished copy.

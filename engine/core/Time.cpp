@@ -22,7 +22,7 @@ float Time::time() {
     return Seconds(g_frameStart.load() - g_start.load());
 }
 double Time::timeAsDouble() {
-    return std::chrono::duration<double>(g_frameStart.load() - g_start.load()).count();
+    return static_cast<double>((g_frameStart.load() - g_start.load()).count()) / 1e6;
 }
 float Time::deltaTime() {
     return Seconds(g_delta.load());

@@ -16,7 +16,7 @@ protected:
     AudioSource& source = SceneObject::Create("speaker").AddComponent<AudioSource>();
 
     void SetUp() override {
-        engine.SetFrameInterval(std::chrono::microseconds(100'000));
+        engine.SetFrameInterval(std::chrono::milliseconds(100));
         source.SetClip(std::make_shared<AudioClip>(AudioClip{"pop", 1.0f}));
     }
 };

@@ -17,6 +17,8 @@ public:
 
 // Not cloneable: a copy leaves it out.
 class Recorder : public Component {};
+// Below a cloneable base but not cloneable itself: copying it as a Widget would lose what it is.
+class SpecialWidget : public Widget {};
 
 class Bubble : public Cloneable<Bubble> {
 public:
@@ -70,6 +72,7 @@ struct BubbleTemplate {
         bubble.shine = &shine.GetTransform();
         bubble.spawner = &spawner;
         bubble.recorder = &root.AddComponent<Recorder>();
+        root.AddComponent<SpecialWidget>();
         bubble.widgets = {&widget, &widget};
     }
 };
@@ -116,6 +119,8 @@ TEST_F(EngineFixture, ACopysReferencesIntoTheTemplatePointIntoTheCopy) {
     EXPECT_FALSE(bubble.recorder) << "a component left out is absent in the copy";
     EXPECT_EQ(copy.GetComponent<Recorder>(), nullptr);
     EXPECT_TRUE(log.Contains("Bubble (Recorder) cannot be copied"));
+    EXPECT_TRUE(log.Contains("Bubble (SpecialWidget) cannot be copied"));
+    EXPECT_EQ(copy.GetComponents<Widget>().size(), 1u) << "not sliced into a plain Widget";
     EXPECT_TRUE(bubble.awakeSawItsOwnWidget) << "Awake runs on the finished copy";
     EXPECT_EQ(bubble.awakenings, 1);
     EXPECT_EQ(t.bubble.awakenings, 0) << "the template under its inactive holder never runs";

@@ -21,7 +21,7 @@ protected:
     SceneObject& box = SceneObject::Create("box");
     Transform& transform = box.GetTransform();
 
-    void SetUp() override { engine.SetFrameInterval(std::chrono::microseconds(100'000)); }
+    void SetUp() override { engine.SetFrameInterval(std::chrono::milliseconds(100)); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) engine.Step();
     }
