@@ -63,6 +63,7 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend class Editor;
+    friend class TemplateCopy;
 
     void RunStart();
     void RunUpdate();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineLog.h"
+#include "engine/core/TemplateCopy.h"
 #include "engine/core/Transform.h"
 
 SceneObject::SceneObject(Engine& engine, std::string name)
@@ -27,6 +28,15 @@ void SceneObject::Destroy(SceneObject& object, float delaySeconds) {
 
 void SceneObject::Destroy(Component& component) {
     component.Object()._engine.Destroy(component);
+}
+
+SceneObject& SceneObject::Instantiate(const SceneObject& original, Transform* parent) {
+    return TemplateCopy(original).Make(parent);
+}
+
+SceneObject& SceneObject::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                                      Transform* parent) {
+    return TemplateCopy(original).Make(parent, TemplateCopy::Pose{position, rotation});
 }
 
 bool SceneObject::ActiveInHierarchy() const {

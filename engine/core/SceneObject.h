@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/EngineObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 class Component;
 class Engine;
@@ -28,6 +30,11 @@ public:
     static void Destroy(SceneObject& object, float delaySeconds = 0.0f);
     static void Destroy(Component& component);
     static void DontDestroyOnLoad(SceneObject& object) { object.SetPersistent(true); }
+    // A copy of original with its children and components (see TemplateCopy), under parent (null for a
+    // root), at the original's local pose, or at a world position and rotation.
+    static SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    static SceneObject& Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                                    Transform* parent = nullptr);
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -67,6 +74,7 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class TemplateCopy;
 
     static void SetConstructingOwner(SceneObject* owner);
     void Attach(std::unique_ptr<Component> component);

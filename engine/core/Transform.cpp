@@ -100,6 +100,7 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
     _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
     _worldStale = false;
     _inverseStale = true;
+    ++_worldGeneration;
     return _world;
 }
 

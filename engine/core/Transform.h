@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,12 @@ public:
     // From this transform's space into the world's; kept until this transform or one above it changes,
     // so reading it for an unchanged object costs nothing.
     const Matrix4x4& LocalToWorldMatrix() const;
+    // Counts the computations of that matrix: while it stays the same, so does the matrix (for caches
+    // derived from it).
+    std::uint32_t WorldMatrixGeneration() const {
+        LocalToWorldMatrix();
+        return _worldGeneration;
+    }
     // Its inverse, kept alike; nothing while a zero scale flattens the transform.
     const std::optional<Matrix4x4>& WorldToLocalMatrix() const;
 
@@ -109,6 +116,7 @@ private:
     Vector3 _localScale = Vector3::one();
     mutable Matrix4x4 _world;
     mutable bool _worldStale = true;
+    mutable std::uint32_t _worldGeneration = 0;
     mutable std::optional<Matrix4x4> _inverse;
     mutable bool _inverseStale = true;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+
+class Transform;
 
 // Base of the shapes that ray casts hit. A shape's centre and size are in its object's space, so it
 // follows the object's transform, scale included. Only colliders enabled on objects active in the
@@ -30,23 +32,23 @@ protected:
     static constexpr float kMiss = Mathf::Infinity;
     virtual float EnterDistance(Vector3 origin, Vector3 direction, float maxDistance) const = 0;
 
-    // A cheap first test: false when the ray misses the sphere (given in the space of toWorld by its
-    // centre and squared radius) that encloses the shape; the bound allows for any scale and skew.
-    static bool MayHit(const Matrix4x4& toWorld, Vector3 centre, float radius2, Vector3 origin,
-                       Vector3 direction, float maxDistance) {
-        // The sum of the squared entries bounds how far the matrix can stretch a vector: no square root.
-        float stretch = 0.0f;
-        for (const auto& row : toWorld.m) stretch += row[0] * row[0] + row[1] * row[1] + row[2] * row[2];
-        const float r2 = radius2 * stretch;
-        const Vector3 offset = toWorld.MultiplyPoint3x4(centre) - origin;
-        const float along = Vector3::Dot(offset, direction);
-        const float offset2 = offset.SqrMagnitude();
-        if (offset2 - along * along > r2) return false;  // the line passes beside it
-        if (along < 0.0f && offset2 > r2) return false;  // behind the origin
-        const float beyond = along - maxDistance;
-        return beyond <= 0.0f || beyond * beyond <= r2;  // not all of it beyond the distance
-    }
+    // A cheap first test: false when the ray misses the sphere (centre and squared radius in the
+    // object's space) that encloses the shape. The sphere's world form is kept while neither it nor the
+    // transform changes.
+    bool MayHit(Vector3 centre, float radius2, Vector3 origin, Vector3 direction, float maxDistance) const;
 
     void OnEnable() final;
     void OnDisable() final;
+
+private:
+    // Keyed by the transform too: a copy of the collider starts with its original's bound.
+    struct WorldBound {
+        const Transform* transform = nullptr;
+        std::uint32_t generation = 0;
+        Vector3 localCentre;
+        float localRadius2 = 0.0f;
+        Vector3 centre;
+        float radius2 = 0.0f;
+    };
+    mutable WorldBound _bound;
 };

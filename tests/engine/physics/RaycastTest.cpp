@@ -248,4 +248,17 @@ TEST_F(RaycastSceneTest, CollidersFollowTheirTransformsAndTheirEnabledState) {
     EXPECT_EQ(box.Object().Layer(), 0) << "layers stay within 0..31";
 }
 
+TEST_F(RaycastSceneTest, EditedShapesAndCopiesAreHitWhereTheyAreNow) {
+    BoxCollider& box = Box("box", {1.0f, 0.0f, 5.0f});
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward())) << "beside the ray";
+    box.size = {3.0f, 1.0f, 1.0f};
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward())) << "grown into it";
+
+    SceneObject& copy = SceneObject::Instantiate(box.Object(), {0.0f, 0.0f, 2.0f}, Quaternion::identity());
+    const std::optional<RaycastHit> hit = Physics::Raycast(Vector3::zero(), Vector3::forward());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->transform->Object(), &copy);
+    EXPECT_NEAR(hit->distance, 1.5f, 1e-4f);
+}
+
 }  // namespace
