@@ -35,6 +35,7 @@
 #include "shell/input/RaySelector.h"
 #include "shell/input/SetStartingRayProvider.h"
 #include "shell/input/SetStartingTapProvider.h"
+#include "shell/input/SliderHandleVisual.h"
 #include "shell/input/TapSound.h"
 #include "shell/input/TapVFX.h"
 #include "shell/input/UpdateTextWithSliderValue.h"
@@ -55,7 +56,8 @@ constexpr int kToggles = 5;
 constexpr int kSliders = 5;
 
 // The shell's input scene, built in the order the shell needs: the watch first, then ray and tap
-// sources, the selector, the widgets in a grid 2 m ahead, and the feedback.
+// sources, the selector, the widgets in a grid 2 m ahead (buttons with hover and click sounds, toggles
+// with their marks, sliders with handle, text and ticks), and the feedback of taps.
 class ShellInputScene {
 public:
     ShellInputScene() {
@@ -179,6 +181,10 @@ private:
             auto& text = object.AddComponent<UpdateTextWithSliderValue>();
             text.clickableSlider = &slider;
             text.text = &label;
+            auto& handle = object.AddComponent<SliderHandleVisual>();
+            handle.clickableSlider = &slider;
+            handle.hoverPreview = &Child("Hover Marker", track);
+            handle.sliderHandle = &Child("Handle", track);
             auto& ticks = object.AddComponent<VibrateOnPreviewInterval>();
             ticks.clickableSlider = &slider;
             ticks.audioSource = object.GetComponent<AudioSource>();
