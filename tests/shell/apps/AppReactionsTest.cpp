@@ -34,13 +34,17 @@ protected:
 };
 
 TEST_F(AppReactionsTest, IconsOpenOnlyFromTheOpenMenuAndTheCloseButtonOnlyClosesAnOpenApp) {
+    int transitions = 0;
+    MenuState::OnMenuStateChanged.Add([&transitions] { ++transitions; });
     closeButton.Click();
     EXPECT_EQ(MenuState::State(), Menu::MenuOpen);
+    EXPECT_EQ(transitions, 0);
 
     iconA.Click();
     EXPECT_EQ(MenuState::OpenedApp(), &appA);
     iconB.Click();
     EXPECT_EQ(MenuState::OpenedApp(), &appA);
+    EXPECT_EQ(transitions, 1);
 
     closeButton.Click();
     EXPECT_EQ(MenuState::State(), Menu::MenuOpen);
@@ -50,6 +54,7 @@ TEST_F(AppReactionsTest, IconsOpenOnlyFromTheOpenMenuAndTheCloseButtonOnlyCloses
     iconA.Click();
     closeButton.Click();
     EXPECT_EQ(MenuState::State(), Menu::MenuLocked);
+    EXPECT_EQ(transitions, 3);
 }
 
 TEST_F(AppReactionsTest, ActivateOnAppOpenFollowsOnlyItsOwnApp) {
