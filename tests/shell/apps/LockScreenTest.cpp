@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Text.h"
 #include "shell/apps/LockStatusUI.h"
 #include "shell/apps/LockUnlockOnPalmUpTap.h"
 #include "shell/apps/MenuState.h"
 #include "shell/apps/MiniApp.h"
+#include "shell/input/Clickable.h"
+#include "shell/input/RayProvider.h"
+#include "shell/input/RaySelector.h"
+#include "shell/input/SetStartingRayProvider.h"
 #include "shell/input/TapManager.h"
 #include "tests/shell/apps/PalmUpFixture.h"
 
@@ -90,6 +96,25 @@ TEST_F(LockScreenTest, TheStatusUIIsRightAsSoonAsItIsEnabled) {
     });
     EXPECT_TRUE(other.ActiveSelf());
     EXPECT_EQ(otherText.Content(), "Tap to lock");
+}
+
+TEST_F(LockScreenTest, APalmUpTapOnAHoveredWidgetClicksItAndMovesTheMenuInTheOrderOfAdding) {
+    RayProvider& ray = Add<RayProvider>("Ray");
+    Add<SetStartingRayProvider>("Start", [&](SetStartingRayProvider& s) { s.rayProvider = &ray; });
+    Add<RaySelector>("Selector");
+    Clickable& widget = Add<Clickable>("Widget", [](Clickable& w) {
+        w.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
+        w.Object().AddComponent<BoxCollider>();
+    });
+    std::vector<std::string> order;
+    widget.OnClick.Add([&order] { order.push_back("click"); });
+    MenuState::OnMenuLocked.Add([&order] { order.push_back("locked"); });
+    TurnPalm(true);
+    ASSERT_TRUE(widget.IsHovering());
+
+    TapManager::ForceTap();
+    // The lock's tap handler was added before the ray selector's.
+    EXPECT_EQ(order, (std::vector<std::string>{"locked", "click"}));
 }
 
 }  // namespace
