@@ -148,6 +148,8 @@ void Engine::Post(std::string objectName, std::string method, std::optional<std:
 }
 
 void Engine::DeliverPosted() {
+    // Even an empty queue taken allocates, and most frames have nothing posted.
+    if (_posted.Empty()) return;
     for (const MessageQueue::Message& message : _posted.TakeAll()) {
         std::optional<std::string_view> argument;
         if (message.argument) argument = *message.argument;

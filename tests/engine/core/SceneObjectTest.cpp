@@ -12,6 +12,14 @@ public:
 
 }  // namespace
 
+// Outside the anonymous namespace, so its name prints as a scene's component class does.
+class DisplayTextProbe : public Component {};
+
+TEST_F(EngineFixture, DisplayTextNamesTheObjectAndTheClass) {
+    SceneObject& object = SceneObject::Create("Play Button");
+    EXPECT_EQ(object.AddComponent<DisplayTextProbe>().DisplayText(), "Play Button (DisplayTextProbe)");
+}
+
 TEST_F(EngineFixture, FindReturnsFirstActiveObjectByName) {
     SceneObject& hidden = SceneObject::Create("x");
     hidden.SetActive(false);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Cloneable.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "shell/input/Clickable.h"
+
+class RaySelector;
+
+// A widget with a value from 0 to 1 along the local x axis of its parent: while hovered and hit, the
+// preview follows the ray's hit point every frame; a click commits the preview, even when the base click
+// is debounced.
+class ClickableSlider : public Cloneable<ClickableSlider, Clickable> {
+public:
+    Ref<RaySelector> raySelector;  // editor-set
+
+    // Raised when a click commits the preview.
+    Event<> OnSliderValueChanged;
+    // Raised on every frame in which the preview is recomputed, changed or not.
+    Event<> OnSliderPreviewValueChanged;
+
+    float SliderValue() const { return _sliderValue; }
+    float SliderValuePreview() const { return _sliderValuePreview; }
+
+    void Click() override;
+
+protected:
+    void Update() override;
+
+private:
+    float _sliderValue = 0.0f;
+    float _sliderValuePreview = 0.0f;
+};

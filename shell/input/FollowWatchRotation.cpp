@@ -1,0 +1,7 @@
+#include "shell/input/FollowWatchRotation.h"
+
+#include "shell/input/Watch.h"
+
+void FollowWatchRotation::Update() {
+    Watch::TurnWithWatch(GetTransform());
+}

@@ -1,0 +1,7 @@
+#include "shell/input/SetStartingRayProvider.h"
+
+#include "shell/input/RaycastManager.h"
+
+void SetStartingRayProvider::Awake() {
+    RaycastManager::SetProvider(rayProvider.Get());
+}
