@@ -41,6 +41,10 @@ public:
     SceneObject& CreateObject(std::string name);
     SceneObject* Find(std::string_view name) const;
     std::vector<SceneObject*> Objects() const;
+    // Calls visit(SceneObject&) for every live object in creation order, allocating nothing (for the
+    // per-frame walks). visit must not create or destroy objects.
+    template <class Visit>
+    void ForEachObject(Visit&& visit) const;
     // The first component of type T on a live object active in the hierarchy, in creation order; or null.
     template <class T>
     T* FindFirstObjectByType() const;
@@ -112,6 +116,12 @@ private:
 };
 
 #include "engine/core/SceneObject.h"
+
+template <class Visit>
+void Engine::ForEachObject(Visit&& visit) const {
+    for (const auto& object : _objects)
+        if (!object->IsDestroyRequested()) visit(*object);
+}
 
 template <class T>
 T* Engine::FindFirstObjectByType() const {

@@ -61,6 +61,9 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Calls visit(T&) for each of its components of type T, allocating nothing.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const;
     template <class T>
     T* GetComponentInChildren() const;
 
@@ -129,6 +132,13 @@ std::vector<T*> SceneObject::GetComponents() const {
         if (!component->_destroyRequested)
             if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
     return found;
+}
+
+template <class T, class Visit>
+void SceneObject::ForEachComponent(Visit&& visit) const {
+    for (const auto& component : _components)
+        if (!component->_destroyRequested)
+            if (auto* typed = dynamic_cast<T*>(component.get())) visit(*typed);
 }
 
 template <class T>

@@ -7,10 +7,14 @@
 Camera* Camera::Main() {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return nullptr;
-    for (SceneObject* object : engine->Objects())
-        for (Camera* camera : object->GetComponents<Camera>())
-            if (camera->isMain && camera->IsActiveAndEnabled()) return camera;
-    return nullptr;
+    Camera* main = nullptr;
+    // Every frame draws from it, so the walk allocates nothing.
+    engine->ForEachObject([&](const SceneObject& object) {
+        object.ForEachComponent<Camera>([&](Camera& camera) {
+            if (!main && camera.isMain && camera.IsActiveAndEnabled()) main = &camera;
+        });
+    });
+    return main;
 }
 
 Ray Camera::ForwardRay() const {

@@ -21,6 +21,7 @@ public:
 
     // 0 for a property never set.
     float GetFloat(std::string_view property) const;
+    bool HasFloat(std::string_view property) const { return _floats.Find(property) != nullptr; }
     void SetFloat(std::string_view property, float value);
     // Clear black (all zero) for a property never set.
     Color GetColor(std::string_view property) const;

@@ -1,0 +1,63 @@
+#include "engine/render/gl/HeadlessContext.h"
+
+#include <EGL/eglext.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+[[noreturn]] void Fail(const char* step) {
+    throw std::runtime_error(std::string("no headless OpenGL: ") + step + " failed (EGL error " +
+                             std::to_string(eglGetError()) + ")");
+}
+
+// Mesa keeps driver-wide state, made once per process, in its driver's globals and drops the driver at
+// eglTerminate: leak checkers would then see that state as lost. Every library loaded by now stays mapped.
+void KeepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
+
+HeadlessContext::HeadlessContext() {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) Fail("eglGetPlatformDisplayEXT");
+    _display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (_display == EGL_NO_DISPLAY || !eglInitialize(_display, nullptr, nullptr)) Fail("eglInitialize");
+    if (!eglBindAPI(EGL_OPENGL_API)) Fail("eglBindAPI");
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    // The frames go to framebuffer objects, so the context needs no configuration of its own.
+    _context = eglCreateContext(_display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (_context == EGL_NO_CONTEXT) {
+        eglTerminate(_display);
+        Fail("eglCreateContext");
+    }
+    if (!eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context)) {
+        eglDestroyContext(_display, _context);
+        eglTerminate(_display);
+        Fail("eglMakeCurrent");
+    }
+    KeepDriverLoaded();
+}
+
+HeadlessContext::~HeadlessContext() {
+    eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(_display, _context);
+    eglTerminate(_display);
+}

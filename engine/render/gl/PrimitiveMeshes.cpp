@@ -1,0 +1,120 @@
+#include "engine/render/gl/PrimitiveMeshes.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+
+namespace {
+
+constexpr int kSegments = 24;
+
+// Triangles, six floats a vertex: position then normal.
+class TriangleList {
+public:
+    void Add(Vector3 position, Vector3 normal) {
+        _floats.insert(_floats.end(), {position.x, position.y, position.z, normal.x, normal.y, normal.z});
+    }
+    // Two triangles; the normal is the same for all four corners.
+    void AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal) {
+        for (Vector3 corner : {a, b, c, a, c, d}) Add(corner, normal);
+    }
+    const std::vector<float>& Floats() const { return _floats; }
+
+private:
+    std::vector<float> _floats;
+};
+
+TriangleList Cube() {
+    TriangleList list;
+    const Vector3 axes[] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.0f, 1.0f}) {
+            const Vector3 n = axes[axis] * side;
+            const Vector3 u = axes[(axis + 1) % 3] * 0.5f;
+            const Vector3 v = axes[(axis + 2) % 3] * 0.5f;
+            const Vector3 centre = n * 0.5f;
+            list.AddQuad(centre - u - v, centre + u - v, centre + u + v, centre - u + v, n);
+        }
+    return list;
+}
+
+Vector3 SpherePoint(int ring, int segment) {
+    const float polar = std::numbers::pi_v<float> * static_cast<float>(ring) / (kSegments / 2);
+    const float azimuth = 2.0f * std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+    return {std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth)};
+}
+
+TriangleList Sphere() {
+    TriangleList list;
+    for (int ring = 0; ring < kSegments / 2; ++ring)
+        for (int segment = 0; segment < kSegments; ++segment) {
+            const Vector3 corners[] = {SpherePoint(ring, segment), SpherePoint(ring + 1, segment),
+                                       SpherePoint(ring + 1, segment + 1), SpherePoint(ring, segment + 1)};
+            for (int i : {0, 1, 2, 0, 2, 3}) list.Add(corners[i] * 0.5f, corners[i]);
+        }
+    return list;
+}
+
+TriangleList Quad() {
+    TriangleList list;
+    list.AddQuad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, Vector3::back());
+    return list;
+}
+
+TriangleList Cylinder() {
+    TriangleList list;
+    for (int segment = 0; segment < kSegments; ++segment) {
+        const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+        const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(segment + 1) / kSegments;
+        const Vector3 r0(std::cos(a0), 0, std::sin(a0));
+        const Vector3 r1(std::cos(a1), 0, std::sin(a1));
+        const Vector3 top(0, 1, 0);
+        const Vector3 bottom(0, -1, 0);
+        for (Vector3 corner : {r0 * 0.5f + bottom, r1 * 0.5f + bottom, r1 * 0.5f + top})
+            list.Add(corner, corner);
+        for (Vector3 corner : {r0 * 0.5f + bottom, r1 * 0.5f + top, r0 * 0.5f + top})
+            list.Add(corner, corner);
+        for (Vector3 corner : {top, r0 * 0.5f + top, r1 * 0.5f + top}) list.Add(corner, Vector3::up());
+        for (Vector3 corner : {bottom, r1 * 0.5f + bottom, r0 * 0.5f + bottom})
+            list.Add(corner, Vector3::down());
+    }
+    return list;
+}
+
+}  // namespace
+
+PrimitiveMeshes::PrimitiveMeshes() {
+    const TriangleList lists[] = {Cube(), Sphere(), Quad(), Cylinder()};
+    for (int i = 0; i < 4; ++i) {
+        Mesh& mesh = _meshes[static_cast<std::size_t>(i)];
+        const std::vector<float>& floats = lists[i].Floats();
+        mesh.vertices = static_cast<GLsizei>(floats.size() / 6);
+        glGenVertexArrays(1, &mesh.vertexArray);
+        glBindVertexArray(mesh.vertexArray);
+        glGenBuffers(1, &mesh.buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats.size() * sizeof(float)), floats.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+    }
+    glBindVertexArray(0);
+}
+
+PrimitiveMeshes::~PrimitiveMeshes() {
+    for (Mesh& mesh : _meshes) {
+        glDeleteBuffers(1, &mesh.buffer);
+        glDeleteVertexArrays(1, &mesh.vertexArray);
+    }
+}
+
+void PrimitiveMeshes::Draw(PrimitiveType type) const {
+    const Mesh& mesh = _meshes[static_cast<std::size_t>(type)];
+    glBindVertexArray(mesh.vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
+}
