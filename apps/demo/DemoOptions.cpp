@@ -21,6 +21,25 @@ double Seconds(const std::string& text) {
     return seconds;
 }
 
+// A time within the run, from its start (0) on.
+double Moment(const std::string& text) {
+    return text == "0" ? 0.0 : Seconds(text);
+}
+
+// "WIDTHxHEIGHT", each 1 to 8192 pixels.
+void Size(const std::string& text, int& width, int& height) {
+    constexpr int kMax = 8192;
+    const char* end = text.data() + text.size();
+    const auto [x, widthError] = std::from_chars(text.data(), end, width);
+    if (widthError == std::errc() && x != end && *x == 'x') {
+        const auto [last, heightError] = std::from_chars(x + 1, end, height);
+        if (heightError == std::errc() && last == end && width > 0 && height > 0 && width <= kMax &&
+            height <= kMax)
+            return;
+    }
+    throw std::invalid_argument("not a size such as 1280x720: " + text);
+}
+
 }  // namespace
 
 DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
@@ -34,7 +53,17 @@ DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
         .Value("--record", [&](const std::string& v) { options.recordFile = v; })
         .Value("--platform", [&](const std::string& v) { options.platform = v; })
         .Value("--link-loss-every", [&](const std::string& v) { options.linkLossEverySeconds = Seconds(v); })
+        .Value("--snapshot", [&](const std::string& v) { options.snapshotFile = v; })
+        .Value("--at", [&](const std::string& v) { options.snapshotAt = Moment(v); })
+        .Value("--size",
+               [&](const std::string& v) { Size(v, options.snapshotWidth, options.snapshotHeight); })
         .Parse(argc, argv);
+    if (!options.snapshotFile.empty() && !options.virtualSeconds)
+        throw std::invalid_argument("--snapshot needs --virtual");
+    if (options.snapshotAt && options.snapshotFile.empty())
+        throw std::invalid_argument("--at needs --snapshot");
+    if (options.snapshotAt && *options.snapshotAt > *options.virtualSeconds)
+        throw std::invalid_argument("--at is after the end of the run");
     return options;
 }
 
@@ -55,6 +84,9 @@ Options (each also as --name=value):
   --link-loss-every SECONDS  walk out of the watch's range every SECONDS (the watch reconnects each time)
   --platform NAME            the platform played, each with its own backend and BLE stack stand-in:
                              android (the headset, default), windows-editor, macos-editor or uwp
+  --snapshot FILE            with --virtual: write the headset's view as a PNG picture, drawn with no display
+  --at SECONDS               the virtual time of the picture (default: the end of the run)
+  --size WIDTHxHEIGHT        the picture's size in pixels (default 1280x720)
   --help                     this text
 
 In real time the view refreshes in place; stop with Ctrl-C.

@@ -13,6 +13,11 @@ struct DemoOptions {
     std::optional<double> virtualSeconds;
     // Set: the person walks out of the watch's range this often, from this many seconds on.
     std::optional<double> linkLossEverySeconds;
+    // Set (with virtualSeconds): write the headset's view at snapshotAt (default: the end) to this PNG.
+    std::string snapshotFile;
+    std::optional<double> snapshotAt;
+    int snapshotWidth = 1280;
+    int snapshotHeight = 720;
     bool help = false;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.

@@ -9,6 +9,7 @@
 
 #include "apps/demo/DemoOptions.h"
 #include "apps/demo/DemoSession.h"
+#include "apps/demo/DemoSnapshot.h"
 #include "apps/demo/DemoWorld.h"
 #include "apps/demo/RunCost.h"
 #include "engine/core/Engine.h"
@@ -55,7 +56,14 @@ int Run(const DemoOptions& options) {
                   << std::flush;
         float nextRefresh = 0.0f;
         const RunCost cost;
+        std::unique_ptr<DemoSnapshot> snapshot;
+        if (!options.snapshotFile.empty())
+            snapshot = std::make_unique<DemoSnapshot>(options.snapshotFile,
+                                                      options.snapshotAt.value_or(*options.virtualSeconds),
+                                                      options.snapshotWidth, options.snapshotHeight);
         while (!g_stop) {
+            if (snapshot && snapshot->TakeWhenDue())
+                std::cout << "Snapshot at " << Time::time() << " s written to " << snapshot->File() << "\n";
             if (options.virtualSeconds && Time::time() >= *options.virtualSeconds) break;
             session.Step();
             if (live) {

@@ -33,4 +33,23 @@ TEST(DemoOptionsTest, RefusesDurationsThatCannotBeRun) {
     }
 }
 
+TEST(DemoOptionsTest, ReadsASnapshotAndRefusesOneThatCannotBeTaken) {
+    const DemoOptions options = Parse({"--virtual=20", "--snapshot", "v.png", "--at=0", "--size=640x360"});
+    EXPECT_EQ(options.snapshotFile, "v.png");
+    EXPECT_EQ(options.snapshotAt, 0.0);
+    EXPECT_EQ(options.snapshotWidth, 640);
+    EXPECT_EQ(options.snapshotHeight, 360);
+    EXPECT_FALSE(Parse({"--virtual=20", "--snapshot", "v.png"}).snapshotAt);
+    const std::vector<std::vector<const char*>> refused = {
+        {"--snapshot", "v.png"},                             // in real time
+        {"--virtual=20", "--at=5"},                          // no picture to take
+        {"--virtual=20", "--snapshot", "v.png", "--at=21"},  // after the end
+        {"--virtual=20", "--snapshot", "v.png", "--at=-1"},
+    };
+    for (const auto& args : refused) EXPECT_THROW(Parse(args), std::invalid_argument) << args.back();
+    for (const char* size : {"0x10", "10x0", "10", "10x", "x10", "10x10x", "-5x10", "9000x10", "10 x 10"})
+        EXPECT_THROW(Parse({"--virtual=20", "--snapshot", "v.png", "--size", size}), std::invalid_argument)
+            << size;
+}
+
 }  // namespace

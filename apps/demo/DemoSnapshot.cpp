@@ -1,0 +1,21 @@
+#include "apps/demo/DemoSnapshot.h"
+
+#include <utility>
+
+#include "engine/core/Time.h"
+#include "engine/render/gl/HeadlessView.h"
+#include "engine/render/gl/PngFile.h"
+
+DemoSnapshot::DemoSnapshot(std::string file, double atSeconds, int width, int height)
+    : _file(std::move(file)), _at(atSeconds), _width(width), _height(height) {}
+
+DemoSnapshot::~DemoSnapshot() = default;
+
+bool DemoSnapshot::TakeWhenDue() {
+    if (_taken || Time::timeAsDouble() < _at) return false;
+    _taken = true;
+    // Made only when needed: a run without a picture never touches the graphics stack.
+    HeadlessView view(_width, _height);
+    PngFile::Write(_file, view.Capture());
+    return true;
+}
