@@ -2,6 +2,12 @@
 
 HeadlessView::HeadlessView(int width, int height) : _target(width, height) {}
 
+void HeadlessView::Draw() {
+    _target.Bind();
+    _renderer.Draw(_target.Width(), _target.Height());
+    glFinish();
+}
+
 const Image& HeadlessView::Capture() {
     _target.Bind();
     _renderer.Draw(_target.Width(), _target.Height());

@@ -11,7 +11,9 @@ public:
     // Throws std::runtime_error when the system cannot draw headless.
     HeadlessView(int width, int height);
 
-    // Draws the current engine's scene and reads it back; the image stays valid until the next call.
+    // Draws the current engine's scene and waits until it is drawn.
+    void Draw();
+    // Draws and reads the frame back; the image stays valid until the next call.
     const Image& Capture();
 
 private:
