@@ -1,5 +1,7 @@
 #include "apps/demo/DemoWorld.h"
 
+#include <utility>
+
 #include "engine/android/AndroidPermissions.h"
 #include "engine/core/Application.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
@@ -8,12 +10,14 @@
 using namespace Kavu::Sim;
 
 DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const std::string& recordFile)
+    : DemoWorld(clock, std::make_shared<ScenarioSource>(scenario), recordFile) {}
+
+DemoWorld::DemoWorld(Clock& clock, std::shared_ptr<UpdateSource> source, const std::string& recordFile)
     : _radio(Radio::Create(clock)) {
     Application::SetPlatform(RuntimePlatform::Android);
     AndroidPermissions::SetAnswer("android.permission.ACCESS_FINE_LOCATION",
                                   AndroidPermissions::Answer::GrantedOnRequest);
-    _watch = std::make_shared<SimulatedWatch>(clock, WatchConfig{.inputsKept = 1},
-                                              std::make_shared<ScenarioSource>(scenario));
+    _watch = std::make_shared<SimulatedWatch>(clock, WatchConfig{.inputsKept = 1}, std::move(source));
     _radio->Add(std::make_shared<DecoyDevice>(clock, DecoyConfig{.name = "Kavu Decoy",
                                                                  .address = "D4:6A:91:4C:0D:01",
                                                                  .behaviour = DecoyBehaviour::NoProtocol}));

@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "sim/devices/DecoyDevice.h"
 #include "sim/devices/SimulatedWatch.h"
+#include "sim/devices/UpdateSource.h"
 #include "sim/platform/android/AndroidBlePlugin.h"
 #include "sim/platform/android/AndroidPluginRegistration.h"
 #include "sim/radio/Radio.h"
@@ -21,6 +22,8 @@ public:
     // With a record file, opens it at once (so a path that cannot be written fails before the run) and
     // writes each message as it comes.
     DemoWorld(Clock& clock, const Kavu::Sim::Scenario& scenario, const std::string& recordFile);
+    // The watch streams what source gives.
+    DemoWorld(Clock& clock, std::shared_ptr<Kavu::Sim::UpdateSource> source, const std::string& recordFile);
 
     Kavu::Sim::SimulatedWatch& Watch() const { return *_watch; }
     Kavu::Sim::AndroidBlePlugin& Plugin() const { return *_plugin; }
