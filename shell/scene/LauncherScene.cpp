@@ -373,6 +373,7 @@ private:
         auto& component = enforcer.AddComponent<WatchConnectionEnforcer>();
         component.enableWithConnectedWatch = _scene.watchDependent;
         component.disableWithConnectedWatch = &connect;
+        _scene.connectPrompt = &connect;
         Shown(enforcer);
         _scene.enforcer = &component;
 

@@ -68,6 +68,8 @@ struct LauncherScene {
     Ref<WatchConnectionEnforcer> enforcer;
     // Shown while the watch is connected, hidden while it is not.
     std::vector<Ref<SceneObject>> watchDependent;
+    // Shown instead while the watch is not connected.
+    Ref<SceneObject> connectPrompt;
 };
 
 // Builds the launcher in front of the origin (the head, looking along +z): the shell's Watch on the

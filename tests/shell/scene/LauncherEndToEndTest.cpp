@@ -81,12 +81,100 @@ protected:
     LauncherSession session{engine, world.Watch(), *wrist, "Kavu Watch", UserScript()};
 };
 
-TEST_F(LauncherEndToEnd, PalmUpTapUnlocksAndTheDialerTypes) {
+// The tap's notification, the shell's dispatch of it and the dialer's opening share one frame.
+TEST_F(LauncherEndToEnd, AWatchTapOnTheDialerIconOpensItInTheFrameTheTapArrives) {
     ASSERT_EQ(MenuState::State(), MenuState::Menu::MenuLocked);
     PalmUpTap();
     ASSERT_EQ(MenuState::State(), MenuState::Menu::MenuOpen);
     AimAndSettle(LauncherScene::kDialerIcon);
-    EXPECT_EQ(Hovered(), LauncherScene::kDialerIcon);
+    ASSERT_EQ(Hovered(), LauncherScene::kDialerIcon);
+
+    int tapFrame = -1;
+    const auto token = TapManager::OnTap.Add([&] { tapFrame = Time::frameCount(); });
+    Do(UserScript::Action::Kind::Tap);
+    int openFrame = -1;
+    for (int frame = 0; frame < 100 && openFrame < 0; ++frame) {
+        session.Step();
+        if (MenuState::State() == MenuState::Menu::AppOpen) openFrame = Time::frameCount();
+    }
+    TapManager::OnTap.Remove(token);
+    ASSERT_GE(openFrame, 0);
+    EXPECT_EQ(openFrame, tapFrame);
+    EXPECT_EQ(MenuState::OpenedApp(), session.Scene().dialer.Get());
+}
+
+TEST_F(LauncherEndToEnd, ThreeKeysShow123AndAPalmUpTapClosesTheDialer) {
+    PalmUpTap();
+    AimAndSettle(LauncherScene::kDialerIcon);
+    TapAndWait();
+    ASSERT_EQ(MenuState::State(), MenuState::Menu::AppOpen);
+    for (const char* key : {"1", "2", "3"}) {
+        AimAndSettle(LauncherScene::KeyName(key));
+        TapAndWait();
+    }
+    EXPECT_EQ(session.Scene().dialText->Content(), "123");
+    AimAndSettle(LauncherScene::kDeleteKey);
+    TapAndWait();
+    EXPECT_EQ(session.Scene().dialText->Content(), "12");
+
+    PalmUpTap();
+    EXPECT_EQ(MenuState::State(), MenuState::Menu::MenuOpen);
+    EXPECT_EQ(MenuState::OpenedApp(), nullptr);
+    // The number outlives the dialer; clear empties it.
+    AimAndSettle(LauncherScene::kDialerIcon);
+    TapAndWait();
+    EXPECT_EQ(session.Scene().dialText->Content(), "12");
+    AimAndSettle(LauncherScene::kClearKey);
+    TapAndWait();
+    EXPECT_EQ(Phone::DialNumber(), "");
+}
+
+// The slider's ticks reach the watch with the strength the settings chose, and a tap's own pulse keeps
+// its fixed strength.
+TEST_F(LauncherEndToEnd, TheWatchReceivesTheHapticStrengthTheSettingsChoose) {
+    PalmUpTap();
+    AimAndSettle(LauncherScene::kSettingsIcon);
+    TapAndWait();
+    ASSERT_EQ(MenuState::OpenedApp(), session.Scene().settings.Get());
+    for (const float strength : {0.8f, 0.35f}) {
+        SCOPED_TRACE(strength);
+        Do(UserScript::Action::Kind::Slide, LauncherScene::kHapticStrengthSlider, strength);
+        StepFor(kSettle);
+        TapAndWait();
+        ASSERT_NEAR(VibrationManager::VibrationStrength(), strength, 0.02f);
+        const std::size_t before = world.Watch().InputsReceived();
+        // Half the track away: the preview crosses ticks on the way.
+        Do(UserScript::Action::Kind::Slide, LauncherScene::kHapticStrengthSlider,
+           strength > 0.5f ? 0.3f : 0.85f);
+        StepFor(kSettle);
+        ASSERT_GT(world.Watch().InputsReceived(), before);
+        const auto inputs = world.Watch().ReceivedInputs();
+        const auto& last = inputs.back();
+        ASSERT_TRUE(last.message);
+        EXPECT_NEAR(last.message->hapticevent().intensity(), strength, 0.02f);
+        EXPECT_EQ(last.message->hapticevent().length(), VibrationManager::VibrationDurationMillis());
+    }
+}
+
+TEST_F(LauncherEndToEnd, ALostLinkHidesTheWatchDependentObjectsAndTheEnforcerReconnects) {
+    const LauncherScene& scene = session.Scene();
+    for (const auto& object : scene.watchDependent) ASSERT_TRUE(object->ActiveInHierarchy());
+    const float lostAt = Time::time();
+    world.Watch().LoseLink();
+    ASSERT_TRUE(StepUntil([&] { return !session.Manager().IsConnected(); }, 5.0f));
+    StepFor(kSettle);
+    for (const auto& object : scene.watchDependent)
+        EXPECT_FALSE(object->ActiveInHierarchy()) << object->Name();
+    EXPECT_TRUE(scene.connectPrompt->ActiveInHierarchy());
+
+    ASSERT_TRUE(StepUntil([&] { return session.Manager().IsConnected(); },
+                          WatchConnectionEnforcer::kReconnectSeconds + kConnectWithin));
+    // The enforcer's attempt brought it back.
+    EXPECT_GT(scene.enforcer->lastConnectionTime, lostAt);
+    StepFor(kSettle);
+    for (const auto& object : scene.watchDependent)
+        EXPECT_TRUE(object->ActiveInHierarchy()) << object->Name();
+    EXPECT_FALSE(scene.connectPrompt->ActiveInHierarchy());
 }
 
 }  // namespace
