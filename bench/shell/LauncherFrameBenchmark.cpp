@@ -3,6 +3,7 @@
 // permission), so no stream reaches the frame and the shell reads a disconnected watch.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "bench/MeasureWithAllocations.h"
@@ -10,6 +11,7 @@
 #include "engine/android/AndroidPermissions.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/VirtualClock.h"
 #include "sdk/components/WatchManager.h"
 #include "shell/apps/Bubble.h"
@@ -40,8 +42,16 @@ public:
     void OpenBubbleGame() {
         MenuState::OpenApp(_scene.bubbles.Get());
         Frame();
-        _scene.spawner->spawnIntervalMin = _scene.spawner->spawnIntervalMax = 1e6f;
-        while (Bubbles() < kBubbles) _scene.spawner->SpawnBubble(1.0f);
+        // No more spawns: the next is due in a million seconds.
+        _scene.spawner->timeOfNextSpawn = 1e6f;
+        // More copies of the template on the spawner's ring, as the spawner makes them.
+        Transform& ring = _scene.spawner->GetTransform();
+        for (int i = Bubbles(); i < kBubbles; ++i) {
+            const float angle = 0.0628f * static_cast<float>(i);
+            const Vector3 at{2.0f * std::cos(angle), ring.Position().y + 0.02f * static_cast<float>(i),
+                             2.0f * std::sin(angle)};
+            SceneObject::Instantiate(*_scene.bubbleTemplate, at, Quaternion::identity(), &ring);
+        }
         Frame();
         for (SceneObject* object : _engine.Objects())
             if (auto* wind = object->GetComponent<MoveWithWind>()) wind->turbulence = 0.0f;

@@ -36,9 +36,12 @@
 #include "shell/input/ClickableToggleVisuals.h"
 #include "shell/input/EnableOnRaycastMethodUpdate.h"
 #include "shell/input/EyeTrackingFallback.h"
+#include "shell/input/FollowWatchRotation.h"
+#include "shell/input/HideWithLowTrackingConfidence.h"
 #include "shell/input/OculusPinchToTap.h"
 #include "shell/input/PlaySoundOnClick.h"
 #include "shell/input/SetInputMethod.h"
+#include "shell/input/SetMaterialOnInputChange.h"
 #include "shell/input/SetStartingRayProvider.h"
 #include "shell/input/SetStartingTapProvider.h"
 #include "shell/input/SliderHandleVisual.h"
@@ -149,6 +152,13 @@ private:
         auto& hand = Shown(Inactive("Left Hand")).AddComponent<TrackedHand>();
         hand.handedness = Handedness::Left;
         _scene.leftHand = &hand;
+        // The watch's model on the wrist turns with the watch, and hides while the hand is poorly tracked.
+        SceneObject& model = Inactive("Watch Model", nullptr, kWristPosition);
+        model.AddComponent<FollowWatchRotation>();
+        Shown(model);
+        auto& hider = Shown(Inactive("Watch Model Hider")).AddComponent<HideWithLowTrackingConfidence>();
+        hider.hand = &hand;
+        hider.target = &model;
         SceneObject& taps = Inactive("Taps");
         auto& watchTap = taps.AddComponent<WatchTap>();
         _scene.watchTap = &watchTap;
@@ -391,6 +401,11 @@ private:
         method.clickable = &widget;
         method.tapProvider = tap;
         method.rayProvider = ray;
+        button.AddComponent<MeshRenderer>();
+        auto& highlight = button.AddComponent<SetMaterialOnInputChange>();
+        highlight.rayProvider = ray;
+        highlight.active.SetColor("_Color", Color::white());
+        highlight.inactive.SetColor("_Color", Color::grey());
         Shown(button);
     }
 
