@@ -2,8 +2,7 @@
 
 #include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
-
-class Clickable;
+#include "shell/input/Clickable.h"
 
 // Base of the components that react to a widget's hover: StartHover and EndHover follow its OnHover and
 // OnUnHover while enabled. Derived classes that override the enable hooks call these.
