@@ -1,7 +1,10 @@
 #include "engine/core/LogCapture.h"
 
-LogCapture::LogCapture() {
-    _previous = EngineLog::SetSink([this](LogType type, std::string_view text) {
+#include <utility>
+
+LogCapture::LogCapture(LogType least) {
+    _previous = EngineLog::SetSink([this, least](LogType type, std::string_view text) {
+        if (type < least) return;
         std::lock_guard lock(_mutex);
         _lines.push_back({type, std::string(text)});
     });
@@ -22,6 +25,11 @@ std::vector<std::string> LogCapture::InfoLines() const {
     for (const Line& line : _lines)
         if (line.type == LogType::Info) texts.push_back(line.text);
     return texts;
+}
+
+std::vector<LogCapture::Line> LogCapture::TakeLines() {
+    std::lock_guard lock(_mutex);
+    return std::exchange(_lines, {});
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
