@@ -50,7 +50,9 @@ SceneObject& TemplateCopy::Make(Transform* parent, std::optional<Pose> worldPose
                 EngineLog::Guard([&] { clone = component->Clone(); });
                 SceneObject::SetConstructingOwner(nullptr);
                 // A class below a cloneable base that is not cloneable itself would be copied as its base.
-                if (!clone || typeid(*clone) != typeid(*component)) {
+                const Component* copied = clone.get();
+                const Component& from = *component;
+                if (!copied || typeid(*copied) != typeid(from)) {
                     EngineLog::Warning(
                         "Instantiate: " + component->DisplayText() +
                         " cannot be copied; its class must derive from Cloneable<itself, base>");
