@@ -28,13 +28,12 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // The display text engines print for a component: its object's name and its class's name (without
-    // namespaces), "Dialer (MiniApp)".
-    std::string DisplayText() const;
-
     // Starts a per-frame routine: it runs now up to its first wait, is resumed on the main thread in the
     // frames that follow, and ends when this component is destroyed.
     void StartCoroutine(Coroutine routine);
+    // The display text engines print for a component: its object's name and its class's name (without
+    // namespaces), "Dialer (MiniApp)".
+    std::string DisplayText() const;
 
 protected:
     // Components are made by SceneObject::AddComponent, which gives them their object before the

@@ -73,17 +73,8 @@ public:
     // Posts to the current engine; dropped when there is none.
     static void Post(std::string objectName, std::string method, std::optional<std::string> argument);
 
-private:
-    friend class SceneObject;
-
-    void DeliverPosted();
-    void DestroyDue();
-    void RunComponents();
-    // Carries out requested destructions once no message or frame is being handled.
-    void FlushDestroyed();
-    void DestroyAll();
-
-    // Destructions requested while a message or a frame is handled wait until it ends.
+    // Destructions requested while a message or a frame is handled wait until it ends. Code that handles
+    // a message outside the engine's own delivery opens one, so that it is never destroyed midway.
     class HandlingScope {
     public:
         explicit HandlingScope(Engine& engine) : _engine(engine) { ++_engine._handlingDepth; }
@@ -97,6 +88,16 @@ private:
     private:
         Engine& _engine;
     };
+
+private:
+    friend class SceneObject;
+
+    void DeliverPosted();
+    void DestroyDue();
+    void RunComponents();
+    // Carries out requested destructions once no message or frame is being handled.
+    void FlushDestroyed();
+    void DestroyAll();
 
     Clock& _clock;
     std::chrono::microseconds _frameInterval = kDefaultFrameInterval;
