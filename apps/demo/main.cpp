@@ -143,17 +143,18 @@ int Run(const DemoOptions& options) {
     // The engine log would tear the refreshed view apart; it is printed with it instead. Its information
     // lines (the tracker writes one per frame) would drown the events.
     LogCapture log(LogType::Warning);
+    const PlatformChoice platform = PlatformChoice::Parse(options.platform);
     const auto wrist = std::make_shared<UserWatchSource>();
     std::unique_ptr<DemoWorld> world;
     if (options.scene == DemoOptions::Scene::Launcher) {
-        world = std::make_unique<DemoWorld>(*clock, wrist, options.recordFile);
+        world = std::make_unique<DemoWorld>(*clock, wrist, platform, options.recordFile);
         RunLauncher(options, *clock, log, *world, *wrist);
     } else {
         world = std::make_unique<DemoWorld>(*clock,
                                             options.scenarioFile.empty()
                                                 ? DemoWorld::BuiltInScenario()
                                                 : Kavu::Sim::Scenario::Load(options.scenarioFile),
-                                            options.recordFile);
+                                            platform, options.recordFile);
         RunSensors(options, *clock, log, *world);
     }
     PrintNewLogLines(log);

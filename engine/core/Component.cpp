@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/core/Engine.h"
 #include "engine/core/EngineLog.h"
 
 namespace {
@@ -91,4 +92,9 @@ void Component::RunDestroy() {
     _destroyed = true;
     Refresh();
     if (_awoken) EngineLog::Guard([this] { OnDestroy(); });
+    _object->GetEngine().StopCoroutines(*this);
+}
+
+void Component::StartCoroutine(Coroutine routine) {
+    _object->GetEngine().StartCoroutine(std::move(routine), this);
 }

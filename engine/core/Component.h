@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/EngineObject.h"
 
 class SceneObject;
@@ -27,6 +28,9 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Starts a per-frame routine: it runs now up to its first wait, is resumed on the main thread in the
+    // frames that follow, and ends when this component is destroyed.
+    void StartCoroutine(Coroutine routine);
     // The display text engines print for a component: its object's name and its class's name (without
     // namespaces), "Dialer (MiniApp)".
     std::string DisplayText() const;

@@ -90,8 +90,14 @@ void Engine::Step() {
     {
         HandlingScope frame(*this);
         RunComponents();
+        _coroutines.ResumeDue();
         Tween::Advance();
     }
+}
+
+void Engine::StartCoroutine(Coroutine coroutine, const Component* owner) {
+    HandlingScope scope(*this);
+    _coroutines.Start(std::move(coroutine), owner);
 }
 
 void Engine::RunFor(float seconds) {

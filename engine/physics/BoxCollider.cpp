@@ -9,7 +9,7 @@ float BoxCollider::EnterDistance(Vector3 origin, Vector3 direction, float maxDis
     const Vector3 extent(size.x * 0.5f, size.y * 0.5f, size.z * 0.5f);
     if (!MayHit(center, extent.SqrMagnitude(), origin, direction, maxDistance)) return kMiss;
     // In the box's own space the ray keeps its parameter, so distances found there are world distances.
-    const std::optional<Matrix4x4>& toLocal = GetTransform().WorldToLocalMatrix();
+    const std::optional<Matrix4x4>& toLocal = OwnTransform().WorldToLocalMatrix();
     if (!toLocal) return kMiss;
     const Vector3 o = toLocal->MultiplyPoint3x4(origin);
     const Vector3 d = toLocal->MultiplyVector(direction);

@@ -5,17 +5,15 @@
 
 bool Collider::MayHit(Vector3 centre, float radius2, Vector3 origin, Vector3 direction,
                       float maxDistance) const {
-    const Transform& transform = GetTransform();
-    const std::uint32_t generation = transform.WorldMatrixGeneration();
+    const std::uint32_t generation = _transform.WorldMatrixGeneration();
     const Vector3& cached = _bound.localCentre;
-    if (_bound.transform != &transform || _bound.generation != generation || cached.x != centre.x ||
-        cached.y != centre.y || cached.z != centre.z || _bound.localRadius2 != radius2) {
-        const Matrix4x4& toWorld = transform.LocalToWorldMatrix();
+    if (_bound.generation != generation || cached.x != centre.x || cached.y != centre.y ||
+        cached.z != centre.z || _bound.localRadius2 != radius2) {
+        const Matrix4x4& toWorld = _transform.LocalToWorldMatrix();
         // The sum of the squared entries bounds how far the matrix can stretch a vector: no square root.
         float stretch = 0.0f;
         for (const auto& row : toWorld.m) stretch += row[0] * row[0] + row[1] * row[1] + row[2] * row[2];
-        _bound = {&transform,       generation, centre, radius2, toWorld.MultiplyPoint3x4(centre),
-                  radius2 * stretch};
+        _bound = {generation, centre, radius2, toWorld.MultiplyPoint3x4(centre), radius2 * stretch};
     }
     const Vector3 offset = _bound.centre - origin;
     const float along = Vector3::Dot(offset, direction);

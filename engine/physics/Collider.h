@@ -27,6 +27,14 @@ public:
 protected:
     friend class Physics;
 
+    Collider() : _transform(GetTransform()) {}
+    // A copy belongs to its own object's transform and works out its own bound.
+    Collider(const Collider& original)
+        : Component(original), isTrigger(original.isTrigger), _transform(GetTransform()) {}
+
+    // The own transform, held directly: the ray cast's loop reads it for every collider.
+    const Transform& OwnTransform() const { return _transform; }
+
     // What Raycast answers, with kMiss for no hit (a plain float returns cheaper than an optional on the
     // ray cast's hot loop).
     static constexpr float kMiss = Mathf::Infinity;
@@ -41,14 +49,13 @@ protected:
     void OnDisable() final;
 
 private:
-    // Keyed by the transform too: a copy of the collider starts with its original's bound.
     struct WorldBound {
-        const Transform* transform = nullptr;
-        std::uint32_t generation = 0;
+        std::uint32_t generation = 0;  // of the transform's matrix; 0 before the first test
         Vector3 localCentre;
         float localRadius2 = 0.0f;
         Vector3 centre;
         float radius2 = 0.0f;
     };
+    const Transform& _transform;
     mutable WorldBound _bound;
 };

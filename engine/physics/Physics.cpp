@@ -23,9 +23,10 @@ std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, fl
     Collider* nearest = nullptr;
     float nearestDistance = maxDistance;
     for (Collider* collider : Live()) {
-        if (!LayerMask::Contains(layerMask, collider->Object().Layer())) continue;
+        // The shape first: most colliders are missed, and then their object is never read.
         const float distance = collider->EnterDistance(origin, unit, nearestDistance);
         if (distance == Collider::kMiss || (nearest && distance >= nearestDistance)) continue;
+        if (!LayerMask::Contains(layerMask, collider->Object().Layer())) continue;
         nearest = collider;
         nearestDistance = distance;
     }

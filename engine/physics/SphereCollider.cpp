@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 
 float SphereCollider::EnterDistance(Vector3 origin, Vector3 direction, float maxDistance) const {
-    const Matrix4x4& toWorld = GetTransform().LocalToWorldMatrix();
+    const Matrix4x4& toWorld = OwnTransform().LocalToWorldMatrix();
     const float scale =
         std::sqrt(std::max({toWorld.GetColumn(0).SqrMagnitude(), toWorld.GetColumn(1).SqrMagnitude(),
                             toWorld.GetColumn(2).SqrMagnitude()}));
