@@ -8,10 +8,10 @@
 #include "engine/core/Time.h"
 #include "shell/apps/MenuState.h"
 #include "shell/apps/Phone.h"
-#include "shell/apps/ZentSettings.h"
 #include "shell/input/Clickable.h"
 #include "shell/input/RaycastManager.h"
 #include "shell/input/VibrationManager.h"
+#include "shell/input/ZentSettings.h"
 
 namespace {
 

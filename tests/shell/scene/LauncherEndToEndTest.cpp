@@ -76,7 +76,7 @@ protected:
 
     VirtualClock clock;
     std::shared_ptr<UserWatchSource> wrist = std::make_shared<UserWatchSource>();
-    DemoWorld world{clock, wrist, ""};
+    DemoWorld world{clock, wrist, PlatformChoice::Parse("android"), ""};
     Engine engine{clock};
     LauncherSession session{engine, world.Watch(), *wrist, "Kavu Watch", UserScript()};
 };
