@@ -18,6 +18,8 @@ using Kind = UserScript::Action::Kind;
 
 // Palm up, the watch face turns to the sky and so does its ray, away from every widget.
 const Quaternion kPalmUp = Quaternion::Euler(-60.0f, 0.0f, 180.0f);
+// Turned back with nothing to aim at, the arm rests and the ray points at the floor.
+const Quaternion kResting = Quaternion::Euler(45.0f, 0.0f, 0.0f);
 
 }  // namespace
 
@@ -98,7 +100,10 @@ void ScriptedUser::Aim() {
         _wrist.Hold(kPalmUp);
         return;
     }
-    if (_target.empty()) return;
+    if (_target.empty()) {
+        _wrist.Hold(kResting);
+        return;
+    }
     Vector3 point;
     if (_target == "bubble") {
         if (!_bubble || _bubble->hasPopped) _bubble = NearestBubble();
