@@ -13,7 +13,7 @@ int SessionPlayer::Play(const std::vector<Kavu::Sim::SessionEntry>& session) {
 
     int sent = 0;
     for (const Kavu::Sim::SessionEntry& entry : session) {
-        while (_engine.GetClock().Now() < entry.milliseconds * 1000) _engine.Step();
+        while (_engine.GetClock().Now() < std::chrono::milliseconds{entry.milliseconds}) _engine.Step();
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "[%7lld ms] ", static_cast<long long>(entry.milliseconds));
         _out << stamp << entry.message << "\n";

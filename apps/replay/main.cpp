@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
               << (options.realTime ? "real" : "virtual") << " time)\n";
     SessionPlayer player(*clock, std::cout);
     const int sent = player.Play(session);
-    const double seconds = static_cast<double>(clock->Now()) / 1e6;
+    const double seconds = std::chrono::duration<double>(clock->Now()).count();
     std::cout << "Replayed " << sent << " messages over " << std::fixed << std::setprecision(3) << seconds
               << " s; " << player.CallbackCalls() << " callback calls\n";
     return 0;

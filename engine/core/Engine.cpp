@@ -10,6 +10,10 @@
 
 namespace {
 std::atomic<Engine*> g_current{nullptr};
+
+std::chrono::microseconds FromSeconds(float seconds) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
+}
 }  // namespace
 
 Engine::Engine(Clock& clock) : _clock(clock) {
@@ -56,8 +60,7 @@ std::vector<SceneObject*> Engine::Objects() const {
 
 void Engine::Destroy(SceneObject& object, float delaySeconds) {
     if (delaySeconds > 0.0f) {
-        const auto delay = static_cast<Clock::Micros>(static_cast<double>(delaySeconds) * 1e6);
-        _delayedDestroys.emplace_back(_clock.Now() + delay, Ref<SceneObject>(&object));
+        _delayedDestroys.emplace_back(_clock.Now() + FromSeconds(delaySeconds), Ref<SceneObject>(&object));
         return;
     }
     object.MarkDestroyed();
@@ -84,13 +87,12 @@ void Engine::Step() {
 }
 
 void Engine::RunFor(float seconds) {
-    const Clock::Micros end = _clock.Now() + static_cast<Clock::Micros>(static_cast<double>(seconds) * 1e6);
+    const auto end = _clock.Now() + FromSeconds(seconds);
     while (_clock.Now() < end) Step();
 }
 
 bool Engine::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
-    const Clock::Micros end =
-        _clock.Now() + static_cast<Clock::Micros>(static_cast<double>(maxSeconds) * 1e6);
+    const auto end = _clock.Now() + FromSeconds(maxSeconds);
     while (!condition()) {
         if (_clock.Now() >= end) return false;
         Step();
@@ -140,7 +142,7 @@ void Engine::DeliverPosted() {
 }
 
 void Engine::DestroyDue() {
-    const Clock::Micros now = _clock.Now();
+    const std::chrono::microseconds now = _clock.Now();
     std::vector<Ref<SceneObject>> due;
     std::erase_if(_delayedDestroys, [&](const auto& entry) {
         if (entry.first > now) return false;

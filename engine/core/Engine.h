@@ -21,7 +21,7 @@ class Component;
 // destructions requested during the frame.
 class Engine {
 public:
-    static constexpr Clock::Micros kDefaultFrameInterval = 16'667;
+    static constexpr std::chrono::microseconds kDefaultFrameInterval{16'667};
 
     explicit Engine(Clock& clock);
     ~Engine();
@@ -32,8 +32,8 @@ public:
     static Engine* TryCurrent();
 
     Clock& GetClock() const { return _clock; }
-    Clock::Micros FrameInterval() const { return _frameInterval; }
-    void SetFrameInterval(Clock::Micros interval) { _frameInterval = interval; }
+    std::chrono::microseconds FrameInterval() const { return _frameInterval; }
+    void SetFrameInterval(std::chrono::microseconds interval) { _frameInterval = interval; }
 
     SceneObject& CreateObject(std::string name);
     SceneObject* Find(std::string_view name) const;
@@ -86,9 +86,9 @@ private:
     };
 
     Clock& _clock;
-    Clock::Micros _frameInterval = kDefaultFrameInterval;
+    std::chrono::microseconds _frameInterval = kDefaultFrameInterval;
     std::vector<std::unique_ptr<SceneObject>> _objects;
-    std::vector<std::pair<Clock::Micros, Ref<SceneObject>>> _delayedDestroys;
+    std::vector<std::pair<std::chrono::microseconds, Ref<SceneObject>>> _delayedDestroys;
     std::vector<Ref<Component>> _componentDestroys;
     bool _destroyPending = false;
     int _handlingDepth = 0;

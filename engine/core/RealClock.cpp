@@ -11,12 +11,11 @@ RealClock::~RealClock() {
     _changed.notify_all();
 }
 
-Clock::Micros RealClock::Now() const {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - _start)
-        .count();
+std::chrono::microseconds RealClock::Now() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - _start);
 }
 
-Clock::TimerId RealClock::Schedule(Micros delay, std::function<void()> handler) {
+Clock::TimerId RealClock::Schedule(std::chrono::microseconds delay, std::function<void()> handler) {
     TimerId id;
     {
         std::lock_guard lock(_mutex);
@@ -31,10 +30,10 @@ bool RealClock::Cancel(TimerId id) {
     return _timers.Remove(id);
 }
 
-void RealClock::WaitFrame(Micros frameInterval) {
-    const Micros next = _lastFrame + frameInterval;
-    const Micros now = Now();
-    if (next > now) std::this_thread::sleep_for(std::chrono::microseconds(next - now));
+void RealClock::WaitFrame(std::chrono::microseconds frameInterval) {
+    const std::chrono::microseconds next = _lastFrame + frameInterval;
+    const std::chrono::microseconds now = Now();
+    if (next > now) std::this_thread::sleep_for(next - now);
     _lastFrame = std::max(next, now);
 }
 
@@ -49,8 +48,7 @@ void RealClock::RunTimers(std::stop_token stop) {
         }
         const auto next = _timers.NextDeadline();
         if (next) {
-            _changed.wait_until(lock, stop, _start + std::chrono::microseconds(*next),
-                                [&] { return _timers.NextDeadline() != next; });
+            _changed.wait_until(lock, stop, _start + *next, [&] { return _timers.NextDeadline() != next; });
         } else {
             _changed.wait(lock, stop, [this] { return _timers.NextDeadline().has_value(); });
         }

@@ -14,16 +14,16 @@ public:
     RealClock();
     ~RealClock() override;
 
-    Micros Now() const override;
-    TimerId Schedule(Micros delay, std::function<void()> handler) override;
+    std::chrono::microseconds Now() const override;
+    TimerId Schedule(std::chrono::microseconds delay, std::function<void()> handler) override;
     bool Cancel(TimerId id) override;
-    void WaitFrame(Micros frameInterval) override;
+    void WaitFrame(std::chrono::microseconds frameInterval) override;
 
 private:
     void RunTimers(std::stop_token stop);
 
     const std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
-    Micros _lastFrame = 0;
+    std::chrono::microseconds _lastFrame{};
     std::mutex _mutex;
     std::condition_variable_any _changed;
     TimerQueue _timers;

@@ -7,13 +7,13 @@
 namespace {
 
 std::atomic<Clock*> g_clock{nullptr};
-std::atomic<Clock::Micros> g_start{0};
-std::atomic<Clock::Micros> g_frameStart{0};
-std::atomic<Clock::Micros> g_delta{0};
+std::atomic<std::chrono::microseconds> g_start{};
+std::atomic<std::chrono::microseconds> g_frameStart{};
+std::atomic<std::chrono::microseconds> g_delta{};
 std::atomic<int> g_frameCount{0};
 
-float Seconds(Clock::Micros micros) {
-    return static_cast<float>(static_cast<double>(micros) / 1e6);
+float Seconds(std::chrono::microseconds time) {
+    return std::chrono::duration<float>(time).count();
 }
 
 }  // namespace
@@ -41,15 +41,15 @@ void Time::SetClock(Clock* clock) {
     g_clock.store(clock, std::memory_order_release);
 }
 
-void Time::BeginFrame(Clock::Micros now) {
+void Time::BeginFrame(std::chrono::microseconds now) {
     g_delta.store(now - g_frameStart.load());
     g_frameStart.store(now);
     g_frameCount.fetch_add(1);
 }
 
-void Time::Reset(Clock::Micros now) {
+void Time::Reset(std::chrono::microseconds now) {
     g_start.store(now);
     g_frameStart.store(now);
-    g_delta.store(0);
+    g_delta.store({});
     g_frameCount.store(0);
 }

@@ -18,6 +18,6 @@ public:
     static void SetClock(Clock* clock);
 
     // Called by the engine at the start of every frame.
-    static void BeginFrame(Clock::Micros now);
-    static void Reset(Clock::Micros now);
+    static void BeginFrame(std::chrono::microseconds now);
+    static void Reset(std::chrono::microseconds now);
 };

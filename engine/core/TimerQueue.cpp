@@ -1,6 +1,6 @@
 #include "engine/core/TimerQueue.h"
 
-Clock::TimerId TimerQueue::Add(Clock::Micros deadline, std::function<void()> handler) {
+Clock::TimerId TimerQueue::Add(std::chrono::microseconds deadline, std::function<void()> handler) {
     const Clock::TimerId id = ++_lastId;
     _byDeadline.emplace(Key{deadline, id}, std::move(handler));
     _deadlineById.emplace(id, deadline);
@@ -15,12 +15,12 @@ bool TimerQueue::Remove(Clock::TimerId id) {
     return true;
 }
 
-std::optional<Clock::Micros> TimerQueue::NextDeadline() const {
+std::optional<std::chrono::microseconds> TimerQueue::NextDeadline() const {
     if (_byDeadline.empty()) return std::nullopt;
     return _byDeadline.begin()->first.first;
 }
 
-std::optional<TimerQueue::Due> TimerQueue::PopDue(Clock::Micros limit) {
+std::optional<TimerQueue::Due> TimerQueue::PopDue(std::chrono::microseconds limit) {
     if (_byDeadline.empty() || _byDeadline.begin()->first.first > limit) return std::nullopt;
     auto first = _byDeadline.begin();
     Due due{first->first.first, std::move(first->second)};

@@ -12,20 +12,20 @@
 class TimerQueue {
 public:
     struct Due {
-        Clock::Micros deadline;
+        std::chrono::microseconds deadline;
         std::function<void()> handler;
     };
 
-    Clock::TimerId Add(Clock::Micros deadline, std::function<void()> handler);
+    Clock::TimerId Add(std::chrono::microseconds deadline, std::function<void()> handler);
     bool Remove(Clock::TimerId id);
-    std::optional<Clock::Micros> NextDeadline() const;
+    std::optional<std::chrono::microseconds> NextDeadline() const;
     // Takes the earliest timer whose deadline is at or before limit.
-    std::optional<Due> PopDue(Clock::Micros limit);
+    std::optional<Due> PopDue(std::chrono::microseconds limit);
     void Clear();
 
 private:
-    using Key = std::pair<Clock::Micros, Clock::TimerId>;
+    using Key = std::pair<std::chrono::microseconds, Clock::TimerId>;
     std::map<Key, std::function<void()>> _byDeadline;
-    std::map<Clock::TimerId, Clock::Micros> _deadlineById;
+    std::map<Clock::TimerId, std::chrono::microseconds> _deadlineById;
     Clock::TimerId _lastId = 0;
 };

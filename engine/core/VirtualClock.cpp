@@ -9,7 +9,7 @@ VirtualClock::~VirtualClock() {
     _jobChanged.notify_all();
 }
 
-Clock::TimerId VirtualClock::Schedule(Micros delay, std::function<void()> handler) {
+Clock::TimerId VirtualClock::Schedule(std::chrono::microseconds delay, std::function<void()> handler) {
     std::lock_guard lock(_timersMutex);
     return _timers.Add(Now() + delay, std::move(handler));
 }
@@ -19,8 +19,8 @@ bool VirtualClock::Cancel(TimerId id) {
     return _timers.Remove(id);
 }
 
-void VirtualClock::Advance(Micros span) {
-    const Micros target = Now() + span;
+void VirtualClock::Advance(std::chrono::microseconds span) {
+    const std::chrono::microseconds target = Now() + span;
     for (;;) {
         std::optional<TimerQueue::Due> due;
         {

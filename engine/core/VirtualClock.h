@@ -18,19 +18,19 @@ public:
     VirtualClock();
     ~VirtualClock() override;
 
-    Micros Now() const override { return _now.load(std::memory_order_acquire); }
-    TimerId Schedule(Micros delay, std::function<void()> handler) override;
+    std::chrono::microseconds Now() const override { return _now.load(std::memory_order_acquire); }
+    TimerId Schedule(std::chrono::microseconds delay, std::function<void()> handler) override;
     bool Cancel(TimerId id) override;
-    void WaitFrame(Micros frameInterval) override { Advance(frameInterval); }
+    void WaitFrame(std::chrono::microseconds frameInterval) override { Advance(frameInterval); }
 
     // Moves time forward by span, firing due timers. Call from one thread at a time (the main thread).
-    void Advance(Micros span);
+    void Advance(std::chrono::microseconds span);
 
 private:
     void RunOnWorker(std::function<void()> job);
     void Work(std::stop_token stop);
 
-    std::atomic<Micros> _now{0};
+    std::atomic<std::chrono::microseconds> _now{};
     std::mutex _timersMutex;
     TimerQueue _timers;
 

@@ -38,7 +38,7 @@ public:
         Judge(data);
         Decode(data);
         // Connection time-outs of candidates that were stopped before acceptance fall due now and then.
-        if (++_runs % 4096 == 0) _clock.Advance(Clock::Micros{30'000'000});
+        if (++_runs % 4096 == 0) _clock.Advance(std::chrono::seconds{30});
     }
 
 private:

@@ -45,7 +45,7 @@ void Watch::Connect(std::string name, Action onConnected, Action onDisconnected,
         [alive](const std::shared_ptr<GattConnection>& conn) {
             if (const auto self = alive.lock()) self->OnAccept(conn);
         },
-        std::move(name), _subs, std::move(advertisedServices), static_cast<std::int64_t>(timeout),
+        std::move(name), _subs, std::move(advertisedServices), std::chrono::milliseconds{timeout},
         [alive](Bytes data) {
             const auto self = alive.lock();
             return self && self->_decoder->Select(data);

@@ -10,8 +10,8 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-double Seconds(Clock::Micros time) {
-    return static_cast<double>(time) / 1e6;
+double Seconds(std::chrono::microseconds time) {
+    return std::chrono::duration<double>(time).count();
 }
 
 Quaternion AboutAxis(Vector3 axis, double degrees) {
@@ -30,7 +30,7 @@ void Set(Vec3& out, Vector3 v) {
 
 MotionModel::MotionModel(MotionConfig config) : _config(config), _random(config.seed) {}
 
-void MotionModel::AddTurn(Clock::Micros at, float degrees, Clock::Micros duration) {
+void MotionModel::AddTurn(std::chrono::microseconds at, float degrees, std::chrono::microseconds duration) {
     _turns.push_back({Seconds(at), degrees, Seconds(duration)});
 }
 
@@ -54,15 +54,15 @@ Quaternion MotionModel::OrientationAtSeconds(double seconds) const {
            AboutAxis(Vector3::up(), pitch);
 }
 
-Quaternion MotionModel::OrientationAt(Clock::Micros time) const {
+Quaternion MotionModel::OrientationAt(std::chrono::microseconds time) const {
     return OrientationAtSeconds(Seconds(time));
 }
 
-Vector3 MotionModel::GravityAt(Clock::Micros time) const {
+Vector3 MotionModel::GravityAt(std::chrono::microseconds time) const {
     return Quaternion::Inverse(OrientationAt(time)) * Vector3(0.0f, 0.0f, kGravity);
 }
 
-Vector3 MotionModel::AngularVelocityAt(Clock::Micros time) const {
+Vector3 MotionModel::AngularVelocityAt(std::chrono::microseconds time) const {
     // The rotation over a short step, seen from the watch: q(t-h/2)^-1 q(t+h/2) = (sin(a/2) n, cos(a/2)).
     constexpr double step = 0.002;
     const double t = Seconds(time);
@@ -72,7 +72,7 @@ Vector3 MotionModel::AngularVelocityAt(Clock::Micros time) const {
     return Vector3(delta.x, delta.y, delta.z) * static_cast<float>(2.0 / step);
 }
 
-SensorFrame MotionModel::FrameAt(Clock::Micros time, int deltaTimeMillis) {
+SensorFrame MotionModel::FrameAt(std::chrono::microseconds time, int deltaTimeMillis) {
     const Quaternion orientation = OrientationAt(time);
     const Vector3 gravity = GravityAt(time);
     auto noise = [this](float scale) {

@@ -22,15 +22,15 @@ public:
     explicit MotionModel(MotionConfig config = {});
 
     // A wrist turn: the forearm rolls by degrees, starting at `at` and easing in and out over duration.
-    void AddTurn(Clock::Micros at, float degrees, Clock::Micros duration);
+    void AddTurn(std::chrono::microseconds at, float degrees, std::chrono::microseconds duration);
 
-    Quaternion OrientationAt(Clock::Micros time) const;
+    Quaternion OrientationAt(std::chrono::microseconds time) const;
     // What the gravity sensor reads: the upward world axis in the watch's axes, in m/s².
-    Vector3 GravityAt(Clock::Micros time) const;
+    Vector3 GravityAt(std::chrono::microseconds time) const;
     // Angular velocity in the watch's axes, rad/s.
-    Vector3 AngularVelocityAt(Clock::Micros time) const;
+    Vector3 AngularVelocityAt(std::chrono::microseconds time) const;
     // One sample with the sensors' noise; deltaTime in milliseconds since the previous sample.
-    SensorFrame FrameAt(Clock::Micros time, int deltaTimeMillis);
+    SensorFrame FrameAt(std::chrono::microseconds time, int deltaTimeMillis);
 
 private:
     struct Turn {

@@ -9,9 +9,9 @@ namespace Kavu::Sim {
 
 namespace {
 
-Clock::Micros IntervalOf(double rate) {
+std::chrono::microseconds IntervalOf(double rate) {
     if (!(rate > 0.0)) throw std::invalid_argument("a stream needs a positive rate");
-    return static_cast<Clock::Micros>(std::llround(1e6 / rate));
+    return std::chrono::microseconds{std::llround(1e6 / rate)};
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ void NotificationStream::Tick() {
     {
         std::lock_guard lock(_mutex);
         if (!_ticks) return;
-        const Clock::Micros now = _clock.Now() - *_origin;
+        const std::chrono::microseconds now = _clock.Now() - *_origin;
         step = _source->Step(_last, now);
         _last = now;
         link = _link;

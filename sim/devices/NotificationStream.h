@@ -41,13 +41,13 @@ private:
     void Stop();
 
     Clock& _clock;
-    const Clock::Micros _interval;
+    const std::chrono::microseconds _interval;
     const std::string _characteristic;
     mutable std::mutex _mutex;
     std::shared_ptr<UpdateSource> _source;
     PeripheralLink _link;
-    std::optional<Clock::Micros> _origin;
-    Clock::Micros _last = 0;
+    std::optional<std::chrono::microseconds> _origin;
+    std::chrono::microseconds _last{};
     std::optional<TimerGroup::Key> _ticks;
     int _sent = 0;
     // Last member: destroyed first, so no tick runs on a half-destroyed stream.

@@ -12,7 +12,7 @@ namespace Kavu::Sim {
 // One write that reached a simulated watch's input characteristic.
 struct ReceivedInput {
     // On the clock, when the watch received it.
-    Clock::Micros at = 0;
+    std::chrono::microseconds at{};
     std::vector<std::uint8_t> bytes;
     // Empty when the bytes are not an InputUpdate.
     std::optional<InputUpdate> message;

@@ -12,7 +12,9 @@ class RepeatingSource : public UpdateSource {
 public:
     explicit RepeatingSource(std::vector<std::uint8_t> payload) : _payload(std::move(payload)) {}
 
-    SourceStep Step(Clock::Micros, Clock::Micros) override { return {.notifications = {_payload}}; }
+    SourceStep Step(std::chrono::microseconds, std::chrono::microseconds) override {
+        return {.notifications = {_payload}};
+    }
 
 private:
     const std::vector<std::uint8_t> _payload;

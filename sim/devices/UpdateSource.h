@@ -10,7 +10,7 @@ namespace Kavu::Sim {
 class UpdateSource {
 public:
     virtual ~UpdateSource() = default;
-    virtual SourceStep Step(Clock::Micros from, Clock::Micros to) = 0;
+    virtual SourceStep Step(std::chrono::microseconds from, std::chrono::microseconds to) = 0;
 };
 
 }  // namespace Kavu::Sim

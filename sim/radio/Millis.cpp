@@ -6,9 +6,9 @@
 
 namespace Kavu::Sim {
 
-std::string Millis::Format(Clock::Micros time) {
-    std::string text = std::to_string(time / 1000);
-    const Clock::Micros fraction = time % 1000;
+std::string Millis::Format(std::chrono::microseconds time) {
+    std::string text = std::to_string(time.count() / 1000);
+    const auto fraction = time.count() % 1000;
     if (fraction == 0) return text;
     std::string digits = std::to_string(fraction);
     digits.insert(0, 3 - digits.size(), '0');
@@ -16,12 +16,12 @@ std::string Millis::Format(Clock::Micros time) {
     return text + "." + digits;
 }
 
-std::optional<Clock::Micros> Millis::Parse(std::string_view text) {
+std::optional<std::chrono::microseconds> Millis::Parse(std::string_view text) {
     double millis = 0.0;
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), millis, std::chars_format::fixed);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return static_cast<Clock::Micros>(std::llround(millis * 1000.0));
+    return std::chrono::microseconds{std::llround(millis * 1000.0)};
 }
 
 }  // namespace Kavu::Sim

@@ -12,9 +12,9 @@ namespace Kavu::Sim {
 class Millis {
 public:
     // For times from 0 on.
-    static std::string Format(Clock::Micros time);
+    static std::string Format(std::chrono::microseconds time);
     // Empty unless the text is a whole decimal number of milliseconds, optionally with a fraction.
-    static std::optional<Clock::Micros> Parse(std::string_view text);
+    static std::optional<std::chrono::microseconds> Parse(std::string_view text);
 };
 
 }  // namespace Kavu::Sim

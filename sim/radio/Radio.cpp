@@ -336,7 +336,7 @@ void Radio::DisconnectFrom(const PeripheralLink& link) {
     entry->notifying.clear();
     const std::string address = entry->address;
     const std::uint64_t ending = entry->link;
-    _timers.After(0, [device = entry->device, link] { device->OnDisconnected(link); });
+    _timers.After({}, [device = entry->device, link] { device->OnDisconnected(link); });
     _timers.After(_latency.disconnect,
                   [this, address, ending] { EndLink(address, ending, DisconnectReason::ByPeripheral); });
 }
@@ -353,7 +353,7 @@ void Radio::Lose(Entry& entry) {
     entry.notifying.clear();
     const std::string address = entry.address;
     const std::uint64_t silent = entry.link;
-    _timers.After(0, [device = entry.device, lost] { device->OnDisconnected(lost); });
+    _timers.After({}, [device = entry.device, lost] { device->OnDisconnected(lost); });
     entry.timer = _timers.After(_latency.supervisionTimeout, [this, address, silent] {
         EndLink(address, silent, DisconnectReason::LinkLoss);
     });

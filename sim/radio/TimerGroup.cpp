@@ -26,13 +26,13 @@ TimerGroup::~TimerGroup() {
     for (Clock::TimerId id : ids) _clock.Cancel(id);
 }
 
-TimerGroup::Key TimerGroup::After(Clock::Micros delay, std::function<void()> handler) {
+TimerGroup::Key TimerGroup::After(std::chrono::microseconds delay, std::function<void()> handler) {
     const Key key = NextKey();
-    Arm(_state, _clock, key, delay, std::make_shared<const std::function<void()>>(std::move(handler)), 0);
+    Arm(_state, _clock, key, delay, std::make_shared<const std::function<void()>>(std::move(handler)), {});
     return key;
 }
 
-TimerGroup::Key TimerGroup::Every(Clock::Micros interval, std::function<void()> tick) {
+TimerGroup::Key TimerGroup::Every(std::chrono::microseconds interval, std::function<void()> tick) {
     const Key key = NextKey();
     Arm(_state, _clock, key, interval, std::make_shared<const std::function<void()>>(std::move(tick)),
         interval);
@@ -56,25 +56,26 @@ TimerGroup::Key TimerGroup::NextKey() {
     return ++_state->lastKey;
 }
 
-void TimerGroup::Arm(const std::shared_ptr<State>& state, Clock& clock, Key key, Clock::Micros delay,
-                     Handler handler, Clock::Micros repeat) {
+void TimerGroup::Arm(const std::shared_ptr<State>& state, Clock& clock, Key key,
+                     std::chrono::microseconds delay, Handler handler, std::chrono::microseconds repeat) {
     std::lock_guard lock(state->mutex);
     if (!state->closed) ScheduleLocked(state, clock, key, delay, handler, repeat);
 }
 
 void TimerGroup::ScheduleLocked(const std::shared_ptr<State>& state, Clock& clock, Key key,
-                                Clock::Micros delay, const Handler& handler, Clock::Micros repeat) {
+                                std::chrono::microseconds delay, const Handler& handler,
+                                std::chrono::microseconds repeat) {
     // Called under the state's lock, so the handler cannot fire before its id is recorded.
     state->pending[key] = clock.Schedule(
         delay, [state, clock = &clock, key, handler, repeat] { Fire(state, *clock, key, handler, repeat); });
 }
 
 void TimerGroup::Fire(const std::shared_ptr<State>& state, Clock& clock, Key key, const Handler& handler,
-                      Clock::Micros repeat) {
+                      std::chrono::microseconds repeat) {
     {
         std::lock_guard lock(state->mutex);
         if (state->closed || !state->pending.contains(key)) return;
-        if (repeat == 0) state->pending.erase(key);
+        if (repeat == std::chrono::microseconds::zero()) state->pending.erase(key);
         ++state->running;
     }
     const void* outer = std::exchange(t_runningGroup, state.get());
@@ -90,11 +91,11 @@ void TimerGroup::Fire(const std::shared_ptr<State>& state, Clock& clock, Key key
 }
 
 void TimerGroup::Finish(const std::shared_ptr<State>& state, Clock& clock, Key key, const Handler& handler,
-                        Clock::Micros repeat) {
+                        std::chrono::microseconds repeat) {
     std::lock_guard lock(state->mutex);
     --state->running;
     state->idle.notify_all();
-    if (repeat > 0 && !state->closed && state->pending.contains(key))
+    if (repeat > std::chrono::microseconds::zero() && !state->closed && state->pending.contains(key))
         ScheduleLocked(state, clock, key, repeat, handler, repeat);
 }
 

@@ -25,9 +25,9 @@ public:
     Clock& GetClock() const { return _clock; }
 
     // Runs handler once on the clock's worker thread after delay.
-    Key After(Clock::Micros delay, std::function<void()> handler);
+    Key After(std::chrono::microseconds delay, std::function<void()> handler);
     // Runs tick every interval, the first time one interval from now, until cancelled.
-    Key Every(Clock::Micros interval, std::function<void()> tick);
+    Key Every(std::chrono::microseconds interval, std::function<void()> tick);
     // Drops a pending handler or stops a repetition; unknown keys are ignored.
     void Cancel(Key key);
 
@@ -44,14 +44,15 @@ private:
     using Handler = std::shared_ptr<const std::function<void()>>;
 
     Key NextKey();
-    static void Arm(const std::shared_ptr<State>& state, Clock& clock, Key key, Clock::Micros delay,
-                    Handler handler, Clock::Micros repeat);
+    static void Arm(const std::shared_ptr<State>& state, Clock& clock, Key key,
+                    std::chrono::microseconds delay, Handler handler, std::chrono::microseconds repeat);
     static void ScheduleLocked(const std::shared_ptr<State>& state, Clock& clock, Key key,
-                               Clock::Micros delay, const Handler& handler, Clock::Micros repeat);
+                               std::chrono::microseconds delay, const Handler& handler,
+                               std::chrono::microseconds repeat);
     static void Fire(const std::shared_ptr<State>& state, Clock& clock, Key key, const Handler& handler,
-                     Clock::Micros repeat);
+                     std::chrono::microseconds repeat);
     static void Finish(const std::shared_ptr<State>& state, Clock& clock, Key key, const Handler& handler,
-                       Clock::Micros repeat);
+                       std::chrono::microseconds repeat);
 
     Clock& _clock;
     std::shared_ptr<State> _state = std::make_shared<State>();

@@ -2,7 +2,7 @@
 
 namespace Kavu::Sim {
 
-SourceStep RecordingSource::Step(Clock::Micros from, Clock::Micros to) {
+SourceStep RecordingSource::Step(std::chrono::microseconds from, std::chrono::microseconds to) {
     SourceStep step;
     const auto& entries = _recording.Entries();
     for (; _next < entries.size() && entries[_next].at <= to; ++_next)

@@ -13,7 +13,7 @@ class RecordingSource : public UpdateSource {
 public:
     explicit RecordingSource(UpdateRecording recording) : _recording(std::move(recording)) {}
 
-    SourceStep Step(Clock::Micros from, Clock::Micros to) override;
+    SourceStep Step(std::chrono::microseconds from, std::chrono::microseconds to) override;
 
 private:
     UpdateRecording _recording;

@@ -34,8 +34,8 @@ std::optional<int> ToInt(const std::string& text) {
     return value;
 }
 
-Clock::Micros ToMicros(double seconds) {
-    return static_cast<Clock::Micros>(std::llround(seconds * 1e6));
+std::chrono::microseconds ToMicros(double seconds) {
+    return std::chrono::microseconds{std::llround(seconds * 1e6)};
 }
 
 std::optional<int> SignalNumber(const std::string& name) {
@@ -84,7 +84,8 @@ private:
     int _line;
 };
 
-std::vector<ScenarioEvent> ParseLine(Clock::Micros at, const std::string& command, const Arguments& args) {
+std::vector<ScenarioEvent> ParseLine(std::chrono::microseconds at, const std::string& command,
+                                     const Arguments& args) {
     auto simple = [&](Kind kind) {
         args.Expect(0, 0);
         return std::vector<ScenarioEvent>{{.at = at, .kind = kind}};
@@ -104,8 +105,8 @@ std::vector<ScenarioEvent> ParseLine(Clock::Micros at, const std::string& comman
     if (command == "touch") {
         args.Expect(2, 3);
         const float x = args.Number(0), y = args.Number(1);
-        const Clock::Micros hold = ToMicros(args.NumberOr(2, 0.1));
-        if (hold < 0) args.Fail("negative hold");
+        const std::chrono::microseconds hold = ToMicros(args.NumberOr(2, 0.1));
+        if (hold < std::chrono::microseconds::zero()) args.Fail("negative hold");
         return {{.at = at, .kind = Kind::TouchBegin, .x = x, .y = y},
                 {.at = at + hold, .kind = Kind::TouchEnd, .x = x, .y = y}};
     }
@@ -119,8 +120,8 @@ std::vector<ScenarioEvent> ParseLine(Clock::Micros at, const std::string& comman
     }
     if (command == "turn") {
         args.Expect(1, 2);
-        const Clock::Micros duration = ToMicros(args.NumberOr(1, 0.5));
-        if (duration < 0) args.Fail("negative duration");
+        const std::chrono::microseconds duration = ToMicros(args.NumberOr(1, 0.5));
+        if (duration < std::chrono::microseconds::zero()) args.Fail("negative duration");
         return {{.at = at, .kind = Kind::Turn, .degrees = args.Number(0), .duration = duration}};
     }
     args.Fail("unknown command: " + command);
@@ -155,8 +156,9 @@ Scenario Scenario::Load(const std::filesystem::path& file) {
 }
 
 Scenario& Scenario::Add(ScenarioEvent event) {
-    auto after = std::upper_bound(_events.begin(), _events.end(), event.at,
-                                  [](Clock::Micros at, const ScenarioEvent& e) { return at < e.at; });
+    auto after =
+        std::upper_bound(_events.begin(), _events.end(), event.at,
+                         [](std::chrono::microseconds at, const ScenarioEvent& e) { return at < e.at; });
     _events.insert(after, event);
     return *this;
 }

@@ -26,14 +26,14 @@ struct ScenarioEvent {
         HangUp,
     };
 
-    Clock::Micros at = 0;
+    std::chrono::microseconds at{};
     Kind kind = Kind::Tap;
     // Touch position in the watch's screen coordinates.
     float x = 0.0f;
     float y = 0.0f;
     int value = 0;
     float degrees = 0.0f;
-    Clock::Micros duration = 0;
+    std::chrono::microseconds duration{};
 };
 
 }  // namespace Kavu::Sim

@@ -64,8 +64,9 @@ ScenarioSource::ScenarioSource(Scenario scenario, MotionConfig motion)
         if (event.kind == Kind::Turn) _motion.AddTurn(event.at, event.degrees, event.duration);
 }
 
-SourceStep ScenarioSource::Step(Clock::Micros from, Clock::Micros to) {
-    const int millis = static_cast<int>((to - from) / 1000);
+SourceStep ScenarioSource::Step(std::chrono::microseconds from, std::chrono::microseconds to) {
+    const auto millis =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
     Update update;
     *update.add_sensorframes() = _motion.FrameAt(to, millis);
     update.set_deltatime(millis);

@@ -14,7 +14,7 @@ class ScenarioSource : public UpdateSource {
 public:
     explicit ScenarioSource(Scenario scenario = {}, MotionConfig motion = {});
 
-    SourceStep Step(Clock::Micros from, Clock::Micros to) override;
+    SourceStep Step(std::chrono::microseconds from, std::chrono::microseconds to) override;
 
 private:
     Scenario _scenario;

@@ -15,7 +15,7 @@ void SessionPlayer::Start() {
         _started = true;
         _start = _clock.Now();
     }
-    _timers.After(0, [this] { PostDue(); });
+    _timers.After({}, [this] { PostDue(); });
 }
 
 std::size_t SessionPlayer::Posted() const {
@@ -30,8 +30,10 @@ bool SessionPlayer::IsFinished() const {
 
 void SessionPlayer::PostDue() {
     std::lock_guard lock(_mutex);
-    auto dueAt = [this](std::size_t index) { return _start + _entries[index].milliseconds * 1000; };
-    const Clock::Micros now = _clock.Now();
+    auto dueAt = [this](std::size_t index) {
+        return _start + std::chrono::milliseconds{_entries[index].milliseconds};
+    };
+    const std::chrono::microseconds now = _clock.Now();
     for (; _next < _entries.size() && dueAt(_next) <= now; ++_next)
         Engine::Post(std::string(ReceiverTarget::Object), std::string(ReceiverTarget::Method),
                      _entries[_next].message);

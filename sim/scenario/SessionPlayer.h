@@ -28,7 +28,7 @@ private:
     const std::vector<SessionEntry> _entries;
     mutable std::mutex _mutex;
     bool _started = false;
-    Clock::Micros _start = 0;
+    std::chrono::microseconds _start{};
     std::size_t _next = 0;
     // Last member: destroyed first, so no post runs on a half-destroyed player.
     TimerGroup _timers;

@@ -15,7 +15,8 @@ SessionRecorder::SessionRecorder(const Clock& clock, const std::filesystem::path
 }
 
 void SessionRecorder::Record(std::string message) {
-    SessionEntry entry{(_clock.Now() - _start) / 1000, std::move(message)};
+    SessionEntry entry{std::chrono::duration_cast<std::chrono::milliseconds>(_clock.Now() - _start).count(),
+                       std::move(message)};
     std::lock_guard lock(_mutex);
     if (_file) *_file << SessionLog::FormatLine(entry) << std::flush;
     _entries.push_back(std::move(entry));

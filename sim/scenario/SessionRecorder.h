@@ -26,7 +26,7 @@ public:
 
 private:
     const Clock& _clock;
-    const Clock::Micros _start;
+    const std::chrono::microseconds _start;
     mutable std::mutex _mutex;
     std::vector<SessionEntry> _entries;
     std::optional<std::ofstream> _file;

@@ -37,13 +37,13 @@ UpdateRecording UpdateRecording::Load(const std::filesystem::path& file) {
     return Parse(TextFile::Read(file));
 }
 
-UpdateRecording& UpdateRecording::Add(Clock::Micros at, std::vector<std::uint8_t> bytes) {
+UpdateRecording& UpdateRecording::Add(std::chrono::microseconds at, std::vector<std::uint8_t> bytes) {
     if (!_entries.empty() && at < _entries.back().at) throw std::invalid_argument("time goes backwards");
     _entries.push_back({at, std::move(bytes)});
     return *this;
 }
 
-UpdateRecording& UpdateRecording::Add(Clock::Micros at, const Update& update) {
+UpdateRecording& UpdateRecording::Add(std::chrono::microseconds at, const Update& update) {
     const std::string bytes = update.SerializeAsString();
     return Add(at, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }

@@ -16,7 +16,7 @@ namespace Kavu::Sim {
 class UpdateRecording {
 public:
     struct Entry {
-        Clock::Micros at = 0;
+        std::chrono::microseconds at{};
         std::vector<std::uint8_t> bytes;
     };
 
@@ -25,8 +25,8 @@ public:
     static UpdateRecording Load(const std::filesystem::path& file);
 
     // Entries must come in time order; throws std::invalid_argument otherwise.
-    UpdateRecording& Add(Clock::Micros at, std::vector<std::uint8_t> bytes);
-    UpdateRecording& Add(Clock::Micros at, const Update& update);
+    UpdateRecording& Add(std::chrono::microseconds at, std::vector<std::uint8_t> bytes);
+    UpdateRecording& Add(std::chrono::microseconds at, const Update& update);
 
     const std::vector<Entry>& Entries() const { return _entries; }
     std::string Text() const;

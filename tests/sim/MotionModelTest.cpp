@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace std::chrono_literals;
+
 using namespace Kavu::Sim;
 
 namespace {
@@ -29,8 +31,8 @@ constexpr MotionConfig kQuiet{.accelerometerNoise = 0.0f, .gyroscopeNoise = 0.0f
 
 TEST(MotionModelTest, GravityAndOrientationOfEveryFrameAgree) {
     MotionModel model(kQuiet);
-    for (Clock::Micros t = 0; t < 20'000'000; t += 370'000) {
-        SCOPED_TRACE(t);
+    for (std::chrono::microseconds t = 0us; t < 20'000'000us; t += 370'000us) {
+        SCOPED_TRACE(t.count());
         const SensorFrame frame = model.FrameAt(t, 20);
         const Vector3 gravity = ToVector(frame.grav());
         EXPECT_NEAR(gravity.Magnitude(), MotionModel::kGravity, 1e-4f);
@@ -44,30 +46,30 @@ TEST(MotionModelTest, GravityAndOrientationOfEveryFrameAgree) {
 
 TEST(MotionModelTest, TheGyroscopeIntegratesToTheOrientation) {
     MotionModel model(kQuiet);
-    model.AddTurn(1'000'000, 60.0f, 500'000);
-    constexpr Clock::Micros step = 1'000;
-    Quaternion q = model.OrientationAt(800'000);
-    for (Clock::Micros t = 800'000; t < 1'800'000; t += step) {
+    model.AddTurn(1'000'000us, 60.0f, 500'000us);
+    constexpr std::chrono::microseconds step = 1'000us;
+    Quaternion q = model.OrientationAt(800'000us);
+    for (std::chrono::microseconds t = 800'000us; t < 1'800'000us; t += step) {
         // Body rates: the rotation over one step is applied on the right.
-        const Vector3 w = model.AngularVelocityAt(t + step / 2) * (step / 1e6f);
+        const Vector3 w = model.AngularVelocityAt(t + step / 2) * std::chrono::duration<float>(step).count();
         q = (q * Quaternion(w.x / 2, w.y / 2, w.z / 2, 1.0f)).Normalized();
     }
-    EXPECT_LT(Quaternion::Angle(q, model.OrientationAt(1'800'000)), 0.1f);
+    EXPECT_LT(Quaternion::Angle(q, model.OrientationAt(1'800'000us)), 0.1f);
 }
 
 TEST(MotionModelTest, AWristTurnRollsGravityAboutTheForearm) {
     MotionModel model({.swayDegrees = 0.0f});
-    model.AddTurn(1'000'000, 90.0f, 500'000);
-    ExpectNear(model.GravityAt(900'000), {0, 0, MotionModel::kGravity}, 1e-4f);
-    ExpectNear(model.GravityAt(1'600'000), {0, MotionModel::kGravity, 0}, 1e-4f);
+    model.AddTurn(1'000'000us, 90.0f, 500'000us);
+    ExpectNear(model.GravityAt(900'000us), {0, 0, MotionModel::kGravity}, 1e-4f);
+    ExpectNear(model.GravityAt(1'600'000us), {0, MotionModel::kGravity, 0}, 1e-4f);
     // Half way, turning at its fastest: pi/2 rad over 0.5 s with the ease, 1.5 times the mean rate.
-    EXPECT_NEAR(model.AngularVelocityAt(1'250'000).x, 1.5f * 3.14159265f, 1e-2f);
+    EXPECT_NEAR(model.AngularVelocityAt(1'250'000us).x, 1.5f * 3.14159265f, 1e-2f);
 }
 
 TEST(MotionModelTest, SameSeedSameStreamAndNoiseIsSmall) {
     MotionModel a, b, c({.seed = 2});
     bool differs = false;
-    for (Clock::Micros t = 0; t < 1'000'000; t += 20'000) {
+    for (std::chrono::microseconds t = 0us; t < 1'000'000us; t += 20'000us) {
         const SensorFrame fa = a.FrameAt(t, 20), fb = b.FrameAt(t, 20), fc = c.FrameAt(t, 20);
         EXPECT_EQ(fa.SerializeAsString(), fb.SerializeAsString());
         differs |= fa.SerializeAsString() != fc.SerializeAsString();

@@ -7,6 +7,8 @@
 #include "RecordingCentral.h"
 #include "engine/core/VirtualClock.h"
 
+using namespace std::chrono_literals;
+
 using namespace Kavu::Sim;
 
 namespace {
@@ -18,19 +20,19 @@ const std::string kWrite = "0000fff2-0000-1000-8000-00805f9b34fb";
 
 // Latencies that differ from one another, so each step shows which one it took.
 RadioLatency Distinct() {
-    return {.stackStartup = 1'000,
-            .firstAdvertisement = 2'000,
-            .advertisingInterval = 50'000,
-            .connect = 3'000,
-            .connectGiveUp = 900'000,
-            .serviceDiscovery = 5'000,
-            .mtuExchange = 7'000,
-            .subscribe = 11'000,
-            .write = 13'000,
-            .read = 17'000,
-            .notification = 19'000,
-            .disconnect = 23'000,
-            .supervisionTimeout = 400'000};
+    return {.stackStartup = 1'000us,
+            .firstAdvertisement = 2'000us,
+            .advertisingInterval = 50'000us,
+            .connect = 3'000us,
+            .connectGiveUp = 900'000us,
+            .serviceDiscovery = 5'000us,
+            .mtuExchange = 7'000us,
+            .subscribe = 11'000us,
+            .write = 13'000us,
+            .read = 17'000us,
+            .notification = 19'000us,
+            .disconnect = 23'000us,
+            .supervisionTimeout = 400'000us};
 }
 
 // A peripheral that keeps its link and what it was told.
@@ -79,9 +81,9 @@ protected:
 
     void Subscribe() {
         radio->Connect(kAddress);
-        clock.Advance(3'000);
+        clock.Advance(3ms);
         radio->SetNotifications(kAddress, "fff0", "fff1", true);
-        clock.Advance(11'000);
+        clock.Advance(11ms);
         central->Take();
     }
 };
@@ -89,20 +91,20 @@ protected:
 TEST_F(RadioTest, EachStepTakesItsOwnLatency) {
     radio->StartScan({"FFF0"});
     EXPECT_TRUE(radio->IsScanning());
-    clock.Advance(52'000);
+    clock.Advance(52ms);
     radio->StopScan();
     EXPECT_FALSE(radio->IsScanning());
     ASSERT_TRUE(radio->Connect(kAddress));
-    clock.Advance(3'000);
+    clock.Advance(3ms);
     ASSERT_TRUE(radio->DiscoverServices(kAddress));
     ASSERT_TRUE(radio->RequestMtu(kAddress, 512));
     ASSERT_TRUE(radio->SetNotifications(kAddress, "fff0", "fff1", true));
     ASSERT_TRUE(radio->Write(kAddress, "fff0", "fff2", {1, 2, 3}, false));
-    clock.Advance(20'000);
+    clock.Advance(20ms);
     EXPECT_TRUE(probe->link.Notify("fff1", std::vector<std::uint8_t>{9}));
-    clock.Advance(19'000);
+    clock.Advance(19ms);
     ASSERT_TRUE(radio->Disconnect(kAddress));
-    clock.Advance(23'000);
+    clock.Advance(23ms);
     EXPECT_EQ(central->Take(), (std::vector<std::string>{
                                    "2 advertisement " + kAddress,
                                    "52 advertisement " + kAddress,
@@ -122,13 +124,13 @@ TEST_F(RadioTest, ValuesAreCutToTheMtuLessTheAttHeader) {
     Subscribe();
     const std::vector<std::uint8_t> large(200, 0x41);
     probe->link.Notify(kNotify, large);
-    clock.Advance(19'000);
+    clock.Advance(19ms);
     EXPECT_EQ(radio->MtuOf(kAddress), Radio::kDefaultMtu);
     radio->RequestMtu(kAddress, 512);
-    clock.Advance(7'000);
+    clock.Advance(7ms);
     EXPECT_EQ(radio->MtuOf(kAddress), 100);
     probe->link.Notify(kNotify, large);
-    clock.Advance(19'000);
+    clock.Advance(19ms);
     const auto events = central->Take();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0], "33 value " + kAddress + " " + kNotify + " " +
@@ -139,17 +141,17 @@ TEST_F(RadioTest, ValuesAreCutToTheMtuLessTheAttHeader) {
 
 TEST_F(RadioTest, NotificationsNeedASubscriptionAndALiveLink) {
     radio->Connect(kAddress);
-    clock.Advance(3'000);
+    clock.Advance(3ms);
     EXPECT_FALSE(probe->link.Notify(kNotify, std::vector<std::uint8_t>{1}));
     radio->SetNotifications(kAddress, kService, kNotify, true);
-    clock.Advance(11'000);
+    clock.Advance(11ms);
     const PeripheralLink first = probe->link;
     radio->Disconnect(kAddress);
-    clock.Advance(23'000);
+    clock.Advance(23ms);
     radio->Connect(kAddress);
-    clock.Advance(3'000);
+    clock.Advance(3ms);
     radio->SetNotifications(kAddress, kService, kNotify, true);
-    clock.Advance(11'000);
+    clock.Advance(11ms);
     // A handle of the earlier link does nothing on the new one.
     EXPECT_FALSE(first.Notify(kNotify, std::vector<std::uint8_t>{1}));
     EXPECT_TRUE(probe->link.Notify(kNotify, std::vector<std::uint8_t>{1}));
@@ -161,7 +163,7 @@ TEST_F(RadioTest, RefusesWhatThePlatformRefusesAtOnce) {
     ASSERT_TRUE(radio->Connect(kAddress));
     EXPECT_FALSE(radio->Connect(kAddress));
     EXPECT_FALSE(radio->RequestMtu(kAddress, 512));
-    clock.Advance(3'000);
+    clock.Advance(3ms);
     EXPECT_FALSE(radio->SetNotifications(kAddress, kService, kWrite, true));
     EXPECT_FALSE(radio->Write(kAddress, kService, kNotify, {1}, false));
     EXPECT_FALSE(radio->Write(kAddress, kService, kWrite, {1}, true));
@@ -172,26 +174,26 @@ TEST_F(RadioTest, RefusesWhatThePlatformRefusesAtOnce) {
 TEST_F(RadioTest, ALostLinkSwallowsEverythingUntilTheSupervisionTimeout) {
     Subscribe();
     probe->link.Lose();
-    clock.Advance(1'000);
+    clock.Advance(1ms);
     EXPECT_EQ(probe->heard.back(), "disconnected");
     EXPECT_EQ(radio->StateOf(kAddress), LinkState::Lost);
     // The central does not know yet: its calls succeed and nothing answers.
     EXPECT_TRUE(radio->Write(kAddress, kService, kWrite, {1}, false));
     EXPECT_TRUE(radio->RequestMtu(kAddress, 185));
     radio->StartScan({});
-    clock.Advance(398'000);
+    clock.Advance(398ms);
     EXPECT_EQ(central->Take(), std::vector<std::string>{});
-    clock.Advance(1'000);
+    clock.Advance(1ms);
     EXPECT_EQ(central->Take(), std::vector<std::string>{"414 disconnected " + kAddress + " link loss"});
     // Back in range, the device advertises again.
-    clock.Advance(50'000);
+    clock.Advance(50ms);
     EXPECT_EQ(central->Take().size(), 1u);
 }
 
 TEST_F(RadioTest, SwitchingADeviceOffLosesItsLink) {
     Subscribe();
     radio->Remove(kAddress);
-    clock.Advance(400'000);
+    clock.Advance(400ms);
     EXPECT_EQ(central->Take(), std::vector<std::string>{"414 disconnected " + kAddress + " link loss"});
     EXPECT_TRUE(radio->Devices().empty());
     // Switched on again; a second device at the same address is refused.
@@ -201,28 +203,28 @@ TEST_F(RadioTest, SwitchingADeviceOffLosesItsLink) {
 
 TEST_F(RadioTest, AConnectionThatIsNeverAnsweredGivesUp) {
     radio->Remove(kAddress);
-    clock.Advance(1'000);
+    clock.Advance(1ms);
     ASSERT_TRUE(radio->Connect(kAddress));
-    clock.Advance(899'000);
+    clock.Advance(899ms);
     EXPECT_EQ(central->Take(), std::vector<std::string>{});
-    clock.Advance(1'000);
+    clock.Advance(1ms);
     EXPECT_EQ(central->Take(), std::vector<std::string>{"901 disconnected " + kAddress + " connect failed"});
     // A disconnect while connecting ends the attempt instead.
     ASSERT_TRUE(radio->Connect(kAddress));
-    clock.Advance(10'000);
+    clock.Advance(10ms);
     ASSERT_TRUE(radio->Disconnect(kAddress));
-    clock.Advance(900'000);
+    clock.Advance(900ms);
     EXPECT_EQ(central->Take(), std::vector<std::string>{"934 disconnected " + kAddress + " requested"});
 }
 
 TEST_F(RadioTest, APeripheralThatHangsUpIsReportedAfterTheDisconnectLatency) {
     Subscribe();
     probe->link.Disconnect();
-    clock.Advance(22'000);
+    clock.Advance(22ms);
     EXPECT_EQ(probe->heard.back(), "disconnected");
     EXPECT_EQ(central->Take(), std::vector<std::string>{});
     EXPECT_FALSE(radio->Connect(kAddress)) << "still disconnecting";
-    clock.Advance(1'000);
+    clock.Advance(1ms);
     EXPECT_EQ(central->Take(), std::vector<std::string>{"37 disconnected " + kAddress + " by peripheral"});
     EXPECT_TRUE(radio->Connect(kAddress));
 }

@@ -10,7 +10,7 @@
 class ReceiverLog : public Component {
 public:
     struct Delivery {
-        Clock::Micros at;
+        std::chrono::microseconds at;
         std::string text;
     };
 

@@ -48,7 +48,9 @@ public:
 private:
     void Note(const std::string& event) {
         std::lock_guard lock(_mutex);
-        _events.push_back(std::to_string(_clock.Now() / 1000) + " " + event);
+        _events.push_back(
+            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(_clock.Now()).count()) +
+            " " + event);
     }
 
     const Clock& _clock;

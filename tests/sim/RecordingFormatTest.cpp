@@ -6,13 +6,16 @@
 #include "sim/scenario/SessionLog.h"
 #include "sim/scenario/UpdateRecording.h"
 
+using namespace std::chrono_literals;
+
 using namespace Kavu::Sim;
 
 TEST(MillisTest, WritesAFractionOnlyWhenThereIsOne) {
     const struct {
-        Clock::Micros time;
+        std::chrono::microseconds time;
         const char* text;
-    } cases[] = {{0, "0"}, {20'000, "20"}, {16'667, "16.667"}, {1'500, "1.5"}, {1'050, "1.05"}, {7, "0.007"}};
+    } cases[] = {{0us, "0"},       {20'000us, "20"},  {16'667us, "16.667"},
+                 {1'500us, "1.5"}, {1'050us, "1.05"}, {7us, "0.007"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Millis::Format(c.time), c.text);
         EXPECT_EQ(Millis::Parse(c.text), c.time) << c.text;
@@ -25,9 +28,9 @@ TEST(UpdateRecordingTest, TextRoundTrip) {
     Update tap;
     tap.add_gestures()->set_type(Gesture::TAP);
     UpdateRecording recording;
-    recording.Add(0, tap)
-        .Add(16'667, std::vector<std::uint8_t>{})
-        .Add(40'000, std::vector<std::uint8_t>{0xff});
+    recording.Add(0us, tap)
+        .Add(16'667us, std::vector<std::uint8_t>{})
+        .Add(40'000us, std::vector<std::uint8_t>{0xff});
     const std::string text = recording.Text();
     EXPECT_EQ(text, "0 EgIIAQ==\n16.667\n40 /w==\n");
     const auto file = std::filesystem::path(::testing::TempDir()) / "recording.txt";

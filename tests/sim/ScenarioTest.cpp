@@ -4,6 +4,8 @@
 
 #include "watch_output.pb.h"
 
+using namespace std::chrono_literals;
+
 using namespace Kavu::Sim;
 using Kind = ScenarioEvent::Kind;
 
@@ -25,31 +27,31 @@ TEST(ScenarioTest, ParsesEveryCommand) {
 7.5 linkloss
 )");
     struct Expected {
-        Clock::Micros at;
+        std::chrono::microseconds at;
         Kind kind;
         float x = 0, y = 0;
         int value = 0;
         float degrees = 0;
-        Clock::Micros duration = 0;
+        std::chrono::microseconds duration{};
     };
     const std::vector<Expected> expected = {
-        {1'500'000, Kind::Tap},
-        {2'000'000, Kind::Clench},
-        {2'200'000, Kind::TouchBegin, 225, 230},
-        {2'250'000, Kind::TouchMove, 200.5f, 210},
+        {1'500'000us, Kind::Tap},
+        {2'000'000us, Kind::Clench},
+        {2'200'000us, Kind::TouchBegin, 225, 230},
+        {2'250'000us, Kind::TouchMove, 200.5f, 210},
         // The first touch's end comes 0.1 s after its begin, between the events that follow.
-        {2'300'000, Kind::TouchEnd, 225, 230},
-        {2'400'000, Kind::TouchBegin, 10, 20},
-        {3'000'000, Kind::Rotary, 0, 0, -2},
-        {3'400'000, Kind::TouchEnd, 10, 20},
-        {3'500'000, Kind::Button, 0, 0, 7},
-        {4'000'000, Kind::Turn, 0, 0, 0, 90, 1'500'000},
-        {4'500'000, Kind::Turn, 0, 0, 0, -45, 500'000},
-        {5'000'000, Kind::Signal, 0, 0, Update::CONNECT_APPROVED},
-        {5'500'000, Kind::Signal, 0, 0, 7},
-        {6'000'000, Kind::Signal, 0, 0, Update::DISCONNECT},
-        {7'000'000, Kind::HangUp},
-        {7'500'000, Kind::LinkLoss},
+        {2'300'000us, Kind::TouchEnd, 225, 230},
+        {2'400'000us, Kind::TouchBegin, 10, 20},
+        {3'000'000us, Kind::Rotary, 0, 0, -2},
+        {3'400'000us, Kind::TouchEnd, 10, 20},
+        {3'500'000us, Kind::Button, 0, 0, 7},
+        {4'000'000us, Kind::Turn, 0, 0, 0, 90, 1'500'000us},
+        {4'500'000us, Kind::Turn, 0, 0, 0, -45, 500'000us},
+        {5'000'000us, Kind::Signal, 0, 0, Update::CONNECT_APPROVED},
+        {5'500'000us, Kind::Signal, 0, 0, 7},
+        {6'000'000us, Kind::Signal, 0, 0, Update::DISCONNECT},
+        {7'000'000us, Kind::HangUp},
+        {7'500'000us, Kind::LinkLoss},
     };
     const auto& events = scenario.Events();
     ASSERT_EQ(events.size(), expected.size());
@@ -93,9 +95,9 @@ TEST(ScenarioTest, NamesTheLineOfAnError) {
 
 TEST(ScenarioTest, EventsAddedLaterKeepTimeOrder) {
     Scenario scenario;
-    scenario.Add({.at = 200, .kind = Kind::Tap})
-        .Add({.at = 100, .kind = Kind::Clench})
-        .Add({.at = 200, .kind = Kind::Button});
+    scenario.Add({.at = 200us, .kind = Kind::Tap})
+        .Add({.at = 100us, .kind = Kind::Clench})
+        .Add({.at = 200us, .kind = Kind::Button});
     const auto& events = scenario.Events();
     EXPECT_EQ(events[0].kind, Kind::Clench);
     EXPECT_EQ(events[1].kind, Kind::Tap);

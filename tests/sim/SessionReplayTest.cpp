@@ -43,7 +43,7 @@ TEST_F(PluginFixture, ASessionRecordedToAFileReplaysTheSameMessagesAtTheirTimes)
 
     receiver.deliveries.clear();
     SessionPlayer player(clock, recorded);
-    const Clock::Micros start = clock.Now();
+    const std::chrono::microseconds start = clock.Now();
     player.Start();
     ASSERT_TRUE(engine.RunUntil([&] { return player.IsFinished(); }, 5.0f));
     EXPECT_EQ(player.Posted(), recorded.size());
@@ -53,8 +53,9 @@ TEST_F(PluginFixture, ASessionRecordedToAFileReplaysTheSameMessagesAtTheirTimes)
         SCOPED_TRACE(i);
         EXPECT_EQ(receiver.deliveries[i].text, recorded[i].message);
         // Delivered at the first frame after its time.
-        const Clock::Micros late = receiver.deliveries[i].at - start - recorded[i].milliseconds * 1000;
-        EXPECT_GE(late, 0);
+        const std::chrono::microseconds late =
+            receiver.deliveries[i].at - start - std::chrono::milliseconds{recorded[i].milliseconds};
+        EXPECT_GE(late, std::chrono::microseconds::zero());
         EXPECT_LE(late, Engine::kDefaultFrameInterval);
     }
 }

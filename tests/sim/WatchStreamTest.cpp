@@ -8,12 +8,14 @@
 #include "sim/scenario/ScenarioSource.h"
 #include "sim/scenario/SessionRecorder.h"
 
+using namespace std::chrono_literals;
+
 using namespace Kavu::Sim;
 
 namespace {
 
 const std::string kWatch = "D4:6A:91:4C:00:01";
-constexpr Clock::Micros kTick = 20'000;
+constexpr std::chrono::microseconds kTick = 20'000us;
 
 }  // namespace
 
@@ -45,13 +47,13 @@ TEST_F(WatchStreamTest, ScenarioEventsTravelInTheUpdateOfTheirTick) {
                                                               "4.0 disconnect\n"),
                                               MotionConfig{.swayDegrees = 0.0f}));
     const auto updates = StreamFor(4.5f);
-    ASSERT_GT(updates.size(), 4'000'000 / kTick);
+    ASSERT_GT(updates.size(), 4'000'000us / kTick);
 
     // What each event became, by the time of the Update that carried it.
-    std::vector<std::pair<Clock::Micros, std::string>> seen;
+    std::vector<std::pair<std::chrono::microseconds, std::string>> seen;
     for (std::size_t k = 0; k < updates.size(); ++k) {
         const Update& u = updates[k];
-        const Clock::Micros at = static_cast<Clock::Micros>(k) * kTick;
+        const std::chrono::microseconds at = static_cast<long>(k) * kTick;
         for (const Gesture& g : u.gestures())
             seen.push_back({at, g.type() == Gesture::TAP ? "tap" : "clench"});
         for (const TouchEvent& t : u.touchevents()) {
@@ -66,25 +68,25 @@ TEST_F(WatchStreamTest, ScenarioEventsTravelInTheUpdateOfTheirTick) {
             seen.push_back({at, "button " + std::to_string(b.id())});
         for (int s : u.signals()) seen.push_back({at, "signal " + std::to_string(s)});
     }
-    const std::vector<std::pair<Clock::Micros, std::string>> expected = {
-        {0, "clench"},
-        {500'000, "tap"},
-        {1'500'000, "begin 225 230"},
-        {1'600'000, "end 225 230"},
-        {2'000'000, "rotary -2"},
+    const std::vector<std::pair<std::chrono::microseconds, std::string>> expected = {
+        {0us, "clench"},
+        {500'000us, "tap"},
+        {1'500'000us, "begin 225 230"},
+        {1'600'000us, "end 225 230"},
+        {2'000'000us, "rotary -2"},
         // Between two ticks: sent with the next one.
-        {2'020'000, "button 3"},
-        {4'000'000, "signal 1"},
+        {2'020'000us, "button 3"},
+        {4'000'000us, "signal 1"},
     };
     EXPECT_EQ(seen, expected);
 
     // The wrist turn rolls gravity from the face's normal to 12 o'clock.
-    auto gravity = [&](Clock::Micros at) {
+    auto gravity = [&](std::chrono::microseconds at) {
         const Vec3& g = updates.at(static_cast<std::size_t>(at / kTick)).sensorframes(0).grav();
         return std::atan2(g.y(), g.z()) * 180.0 / 3.14159265;
     };
-    EXPECT_NEAR(gravity(2'900'000), 0.0, 0.01);
-    EXPECT_NEAR(gravity(3'600'000), 90.0, 0.01);
+    EXPECT_NEAR(gravity(2'900'000us), 0.0, 0.01);
+    EXPECT_NEAR(gravity(3'600'000us), 90.0, 0.01);
 }
 
 TEST_F(WatchStreamTest, WhatFallsWhileNobodyListensIsLost) {
@@ -127,10 +129,10 @@ TEST_F(WatchStreamTest, ARecordingIsPlayedPayloadForPayload) {
     Update tap, clench;
     tap.add_gestures()->set_type(Gesture::TAP);
     clench.add_gestures()->set_type(Gesture::CLENCH);
-    recording.Add(0, tap)
-        .Add(100'000, clench)
-        .Add(100'000, std::vector<std::uint8_t>{0x0a, 0xff})
-        .Add(250'000, tap);
+    recording.Add(0us, tap)
+        .Add(100'000us, clench)
+        .Add(100'000us, std::vector<std::uint8_t>{0x0a, 0xff})
+        .Add(250'000us, tap);
     auto recorder = std::make_shared<SessionRecorder>(clock);
     plugin->SetRecorder(recorder);
     AddWatch(std::make_shared<RecordingSource>(recording));

@@ -44,7 +44,7 @@ GattConnection::GattConnection(std::string address, SubscriptionList subscriptio
 }
 
 void GattConnection::Connect(ConnectionCallback onAccepted, ConnectionCallback onDisconnect,
-                             double connectionTimeout, ConnectionCallback onConnected) {
+                             std::chrono::milliseconds connectionTimeout, ConnectionCallback onConnected) {
     OnAccept = std::move(onAccepted);
     OnDisconnect.Clear();
     if (onDisconnect) OnDisconnect.Add(std::move(onDisconnect));
@@ -105,10 +105,10 @@ void GattConnection::OnCharacteristicReport(std::string_view address, std::strin
     });
 }
 
-void GattConnection::StartConnectionTimeout(double timeout) {
+void GattConnection::StartConnectionTimeout(std::chrono::milliseconds timeout) {
     // Replaces an earlier timer without closing it.
     _connectionTimer = std::make_shared<OneShotTimer>();
-    if (!(timeout > 0)) {
+    if (timeout <= std::chrono::milliseconds::zero()) {
         Logger().Debug("Connection to {0} without timeout", _address);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,8 +37,8 @@ public:
     GattConnection(std::string address, SubscriptionList subscriptions, Acceptor acceptor);
 
     // Called once. connectionTimeout in ms; not positive means none.
-    void Connect(ConnectionCallback onAccepted, ConnectionCallback onDisconnect, double connectionTimeout,
-                 ConnectionCallback onConnected);
+    void Connect(ConnectionCallback onAccepted, ConnectionCallback onDisconnect,
+                 std::chrono::milliseconds connectionTimeout, ConnectionCallback onConnected);
     // Written without response, whatever the connection's state.
     void SendBytes(Bytes data, const std::string& serviceUuid, const std::string& characteristicUuid);
     // Issues one platform request however often it is called.
@@ -66,7 +67,7 @@ private:
     static void OnCharacteristicReport(std::string_view address, std::string_view service,
                                        std::string_view characteristic);
 
-    void StartConnectionTimeout(double timeout);
+    void StartConnectionTimeout(std::chrono::milliseconds timeout);
     void OnConnectionTimeout();
     void ConnectToPeripheral();
     void OnDisconnectReport(std::string_view address);

@@ -12,17 +12,20 @@ namespace Kavu {
 
 namespace {
 
-constexpr double kLongestScan = 35000;
+constexpr std::chrono::milliseconds kLongestScan{35000};
 
 }  // namespace
 
-std::shared_ptr<GattConnector> GattConnector::Create(
-    GattConnection::ConnectionCallback onAccepted, std::string nameSubstring, SubscriptionList subscriptions,
-    std::vector<std::string> advertisedServices, std::int64_t timeout, GattConnection::Acceptor acceptor) {
+std::shared_ptr<GattConnector> GattConnector::Create(GattConnection::ConnectionCallback onAccepted,
+                                                     std::string nameSubstring,
+                                                     SubscriptionList subscriptions,
+                                                     std::vector<std::string> advertisedServices,
+                                                     std::chrono::milliseconds timeout,
+                                                     GattConnection::Acceptor acceptor) {
     std::shared_ptr<GattConnector> connector(
         new GattConnector(std::move(onAccepted), std::move(nameSubstring), std::move(subscriptions),
                           std::move(advertisedServices), std::move(acceptor)));
-    connector->StartConnectionTimeout(static_cast<double>(timeout));
+    connector->StartConnectionTimeout(timeout);
     GattImpl::Instance().Initialize(
         true, false,
         [weak = std::weak_ptr(connector)] {
@@ -65,9 +68,9 @@ void GattConnector::StopAndDisconnect() {
     for (const auto& conn : std::exchange(_connections, {})) conn->Disconnect();
 }
 
-void GattConnector::StartConnectionTimeout(double timeout) {
-    if (timeout < 0) return;
-    if (timeout == 0) {
+void GattConnector::StartConnectionTimeout(std::chrono::milliseconds timeout) {
+    if (timeout < std::chrono::milliseconds::zero()) return;
+    if (timeout == std::chrono::milliseconds::zero()) {
         _hasTimedOut = true;
         return;
     }
@@ -110,7 +113,7 @@ void GattConnector::OnScanFinish() {
     }
     Logger().Debug("No new devices found. Scanning again");
     _scanner->PopResults();
-    _scanTimeout = std::min(2 * _scanTimeout, kLongestScan);
+    _scanTimeout = std::min(2 * _scanTimeout.load(), kLongestScan);
     Scan();
 }
 

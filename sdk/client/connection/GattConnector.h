@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -27,17 +28,18 @@ class OneShotTimer;
 // backend that answers at once comes back into the connector on the same thread while it holds them.
 class GattConnector : public std::enable_shared_from_this<GattConnector> {
 public:
-    // Starts at once: initialises the backend and scans once it reports ready. timeout in ms, -1 for none;
-    // 0 counts as already expired. An empty acceptor accepts everything.
+    // Starts at once: initialises the backend and scans once it reports ready. A negative timeout means
+    // none; 0 counts as already expired. An empty acceptor accepts everything.
     static std::shared_ptr<GattConnector> Create(GattConnection::ConnectionCallback onAccepted,
                                                  std::string nameSubstring, SubscriptionList subscriptions,
                                                  std::vector<std::string> advertisedServices,
-                                                 std::int64_t timeout, GattConnection::Acceptor acceptor);
+                                                 std::chrono::milliseconds timeout,
+                                                 GattConnection::Acceptor acceptor);
 
     // The scanner's device limit: 1 with a name fragment, 4 without.
     std::atomic<int> MaxConnections{1};
-    // Per-connection time-out in ms.
-    std::atomic<double> ConnectionTimeout{25000};
+    // Per-connection time-out.
+    std::atomic<std::chrono::milliseconds> ConnectionTimeout{std::chrono::milliseconds{25000}};
 
     // Disconnects the candidates and starts no further scan; a scan under way runs to its end.
     void StopAndDisconnect();
@@ -54,7 +56,7 @@ private:
     template <void (GattConnector::*Step)(const std::shared_ptr<GattConnection>&)>
     GattConnection::ConnectionCallback Relay();
 
-    void StartConnectionTimeout(double timeout);
+    void StartConnectionTimeout(std::chrono::milliseconds timeout);
     void Scan();
     void OnScanFinish();
     void TestConnections(const std::vector<GattScanner::ScanResult>& results);
@@ -66,7 +68,7 @@ private:
     std::set<std::string> _testedAddresses;
     const std::shared_ptr<GattScanner> _scanner;
     const std::string _nameSubstring;
-    std::atomic<double> _scanTimeout{3000};
+    std::atomic<std::chrono::milliseconds> _scanTimeout{std::chrono::milliseconds{3000}};
     std::atomic<bool> _hasTimedOut{false};
     // Set by StopAndDisconnect: no queued candidate is connected any more.
     std::atomic<bool> _stopped{false};

@@ -86,9 +86,10 @@ KavuLogger& GattScanner::Logger() {
 GattScanner::GattScanner(std::vector<std::string> advertisedServices)
     : _advertisedServices(std::move(advertisedServices)) {}
 
-void GattScanner::Scan(std::function<void()> onFinish, std::string_view nameSubstring, double timeout,
-                       int maxDevices) {
-    Logger().Trace("Scan for device {0}. Timeout: {1}, maxDevices {2}", nameSubstring, timeout, maxDevices);
+void GattScanner::Scan(std::function<void()> onFinish, std::string_view nameSubstring,
+                       std::chrono::milliseconds timeout, int maxDevices) {
+    Logger().Trace("Scan for device {0}. Timeout: {1}, maxDevices {2}", nameSubstring, timeout.count(),
+                   maxDevices);
     {
         std::lock_guard filter(_filterMutex);
         _maxDevices = maxDevices;
@@ -134,7 +135,7 @@ void GattScanner::Terminate() {
     _scanResults.clear();
 }
 
-void GattScanner::StartScanning(std::function<void()> onFinish, double timeout) {
+void GattScanner::StartScanning(std::function<void()> onFinish, std::chrono::milliseconds timeout) {
     const std::weak_ptr<GattScanner> weak = shared_from_this();
     _isAccepting = true;
     StartScanTimeout(timeout, onFinish);
@@ -157,9 +158,9 @@ void GattScanner::StartScanning(std::function<void()> onFinish, double timeout) 
         false, true, kAllRecordTypes);
 }
 
-void GattScanner::StartScanTimeout(double timeout, std::function<void()> onTimeout) {
-    Logger().Trace("StartScanTimeout {0}", timeout);
-    if (!(timeout > 0)) return;
+void GattScanner::StartScanTimeout(std::chrono::milliseconds timeout, std::function<void()> onTimeout) {
+    Logger().Trace("StartScanTimeout {0}", timeout.count());
+    if (timeout <= std::chrono::milliseconds::zero()) return;
     auto timer = std::make_shared<OneShotTimer>(timeout);
     timer->SetHandler(
         [weak = weak_from_this(), weakTimer = std::weak_ptr(timer), onTimeout = std::move(onTimeout)] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -45,7 +46,8 @@ public:
     // onFinish runs once the scan ends, on the thread that ended it: the reporting thread for the device
     // limit, a timer thread for the time-out. timeout in ms; not positive means no time-out. maxDevices
     // below 1 means no limit.
-    void Scan(std::function<void()> onFinish, std::string_view nameSubstring, double timeout, int maxDevices);
+    void Scan(std::function<void()> onFinish, std::string_view nameSubstring,
+              std::chrono::milliseconds timeout, int maxDevices);
     std::vector<ScanResult> PeekResults() const;
     std::vector<ScanResult> PopResults();
     void StopScanning();
@@ -54,8 +56,8 @@ public:
 private:
     static KavuLogger& Logger();
 
-    void StartScanning(std::function<void()> onFinish, double timeout);
-    void StartScanTimeout(double timeout, std::function<void()> onTimeout);
+    void StartScanning(std::function<void()> onFinish, std::chrono::milliseconds timeout);
+    void StartScanTimeout(std::chrono::milliseconds timeout, std::function<void()> onTimeout);
     void OnScanTimeout(const std::weak_ptr<OneShotTimer>& timer, const std::function<void()>& onTimeout);
     void ProcessScanResult(std::string_view address, std::string_view name, Bytes advertisedData,
                            const std::function<void()>& onMaxDevices);

@@ -1,7 +1,6 @@
 #include "sdk/client/connection/OneShotTimer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <mutex>
 #include <optional>
 
@@ -11,7 +10,7 @@ namespace Kavu {
 
 struct OneShotTimer::State {
     std::mutex mutex;
-    double intervalMillis = 0;
+    std::chrono::milliseconds interval{};
     Handler handler;
     Clock* clock = nullptr;
     std::optional<Clock::TimerId> pending;
@@ -19,14 +18,15 @@ struct OneShotTimer::State {
     bool closed = false;
 };
 
-OneShotTimer::OneShotTimer(double intervalMillis, Handler handler) : _state(std::make_shared<State>()) {
-    _state->intervalMillis = intervalMillis;
+OneShotTimer::OneShotTimer(std::chrono::milliseconds interval, Handler handler)
+    : _state(std::make_shared<State>()) {
+    _state->interval = interval;
     _state->handler = std::move(handler);
 }
 
-void OneShotTimer::SetInterval(double intervalMillis) {
+void OneShotTimer::SetInterval(std::chrono::milliseconds interval) {
     std::lock_guard lock(_state->mutex);
-    if (!_state->started) _state->intervalMillis = intervalMillis;
+    if (!_state->started) _state->interval = interval;
 }
 
 void OneShotTimer::SetHandler(Handler handler) {
@@ -39,8 +39,7 @@ void OneShotTimer::Start() {
     if (_state->started || _state->closed) return;
     _state->started = true;
     _state->clock = &Time::clock();
-    const auto delay =
-        static_cast<Clock::Micros>(std::llround(std::max(0.0, _state->intervalMillis) * 1000.0));
+    const auto delay = std::max(_state->interval, std::chrono::milliseconds::zero());
     _state->pending = _state->clock->Schedule(delay, [state = _state] { Fire(state); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -13,10 +14,10 @@ class OneShotTimer {
 public:
     using Handler = std::function<void()>;
 
-    explicit OneShotTimer(double intervalMillis = 0, Handler handler = {});
+    explicit OneShotTimer(std::chrono::milliseconds interval = {}, Handler handler = {});
 
     // Both take effect only before Start().
-    void SetInterval(double intervalMillis);
+    void SetInterval(std::chrono::milliseconds interval);
     void SetHandler(Handler handler);
 
     // Schedules the handler; later calls, and calls after Close(), do nothing.

@@ -37,7 +37,7 @@ protected:
     static void CreateReceiver() { Gatt::InitSceneObject({}, {}); }
     static void Send(std::string_view message) { ScriptedGatt::Send(message); }
 
-    void AdvanceMs(double millis) { clock.Advance(static_cast<Clock::Micros>(std::llround(millis * 1000))); }
+    void AdvanceMs(double millis) { clock.Advance(std::chrono::microseconds{std::llround(millis * 1000)}); }
 
     // Every line logged since the test began.
     const std::vector<std::string>& Lines() {

@@ -10,6 +10,8 @@
 #include "sdk/client/transport/JavaThreadAttacher.h"
 #include "tests/client/connection/ConnectionFixture.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 using Kavu::GattConnection;
@@ -41,9 +43,9 @@ protected:
         return list;
     }
 
-    std::shared_ptr<GattConnection> Connect(const std::string& address, SubscriptionList subscriptions,
-                                            GattConnection::Acceptor acceptor = {}, double timeout = 25000,
-                                            const std::string& tag = "") {
+    std::shared_ptr<GattConnection> Connect(
+        const std::string& address, SubscriptionList subscriptions, GattConnection::Acceptor acceptor = {},
+        std::chrono::milliseconds timeout = std::chrono::milliseconds{25000}, const std::string& tag = "") {
         auto connection =
             std::make_shared<GattConnection>(address, std::move(subscriptions), std::move(acceptor));
         auto note = [this, tag](std::string what) {
@@ -184,8 +186,8 @@ TEST_F(GattConnectionTest, WithoutSubscriptionsTheFirstCharacteristicMakesAMatch
 }
 
 TEST_F(GattConnectionTest, SecondConnectionToARegisteredAddressStaysSilent) {
-    const auto first = Connect("AA", Subscriptions({kOutput}), {}, 25000, "first ");
-    const auto second = Connect("AA", Subscriptions({kOutput}), {}, 0, "second ");
+    const auto first = Connect("AA", Subscriptions({kOutput}), {}, 25000ms, "first ");
+    const auto second = Connect("AA", Subscriptions({kOutput}), {}, 0ms, "second ");
     EXPECT_TRUE(Logged("[GattConnection] Connection to this address exists"));
     EXPECT_EQ(gatt.Count("ConnectToPeripheral AA"), 1u);
     Peripheral("AA", {kOutput});
@@ -234,8 +236,8 @@ TEST_F(GattConnectionTest, TimeoutDisconnectsFromATimerThreadAttachedToJava) {
 }
 
 TEST_F(GattConnectionTest, NoTimeoutUnlessItIsPositive) {
-    for (const double timeout : {0.0, -1.0, -25000.0}) {
-        const std::string address = "T" + std::to_string(static_cast<int>(timeout));
+    for (const std::chrono::milliseconds timeout : {0ms, -1ms, -25000ms}) {
+        const std::string address = "T" + std::to_string(timeout.count());
         Connect(address, Subscriptions({kOutput}), {}, timeout);
         EXPECT_TRUE(Logged("[GattConnection] Connection to " + address + " without timeout"));
     }
@@ -246,8 +248,8 @@ TEST_F(GattConnectionTest, NoTimeoutUnlessItIsPositive) {
 
 // The platform keeps one disconnect callback: the most recent connection's.
 TEST_F(GattConnectionTest, MostRecentConnectionReportsEveryRegisteredDisconnection) {
-    const auto first = Connect("AA", Subscriptions({kOutput}), {}, 25000, "first ");
-    const auto second = Connect("BB", Subscriptions({kOutput}), {}, 25000, "second ");
+    const auto first = Connect("AA", Subscriptions({kOutput}), {}, 25000ms, "first ");
+    const auto second = Connect("BB", Subscriptions({kOutput}), {}, 25000ms, "second ");
     DisconnectedReport("AA");
     EXPECT_THAT(events, ElementsAre("second disconnect AA"));
     EXPECT_TRUE(first->Disconnected());
@@ -301,7 +303,7 @@ TEST_P(GattConnectionLogLevels, EachLineHasItsLevel) {
     subscriptions->emplace_back(std::string(kService), std::string(kOutput), nullptr);
     bool accept = false;
     const auto judged = std::make_shared<GattConnection>("AA", subscriptions, [&](Bytes) { return accept; });
-    judged->Connect({}, {}, 25000, {});
+    judged->Connect({}, {}, 25000ms, {});
     Peripheral("AA", {kOutput});
     Send("DidUpdateNotificationStateForCharacteristic~AA~" + std::string(kOutput));
     Notify("AA", kOutput, {1});
@@ -312,9 +314,9 @@ TEST_P(GattConnectionLogLevels, EachLineHasItsLevel) {
     judged->Disconnect();
     DisconnectedReport("AA");
 
-    std::make_shared<GattConnection>("BB", nullptr, nullptr)->Connect({}, {}, 0, {});
+    std::make_shared<GattConnection>("BB", nullptr, nullptr)->Connect({}, {}, 0ms, {});
     Peripheral("BB", {kInput});
-    std::make_shared<GattConnection>("BB", nullptr, nullptr)->Connect({}, {}, 0, {});
+    std::make_shared<GattConnection>("BB", nullptr, nullptr)->Connect({}, {}, 0ms, {});
     AdvanceMs(25000);
 
     const std::string out(kOutput);

@@ -35,7 +35,7 @@ protected:
                 _accepted.push_back(conn->Address());
                 _acceptedOn = std::this_thread::get_id();
             },
-            std::move(name), subscriptions, {"svc"}, timeout, std::move(acceptor));
+            std::move(name), subscriptions, {"svc"}, std::chrono::milliseconds{timeout}, std::move(acceptor));
     }
 
     std::vector<std::string> Accepted() {
@@ -93,7 +93,7 @@ TEST_F(GattConnectorTest, InitialisesTheBackendAndScansOnceReady) {
     Send("Initialized");
     EXPECT_EQ(Scans(), 1u);
     EXPECT_TRUE(Logged("[GattScanner] Scan for device watch. Timeout: 3000, maxDevices 1"));
-    EXPECT_EQ(connector->ConnectionTimeout, 25000);
+    EXPECT_EQ(connector->ConnectionTimeout.load(), std::chrono::milliseconds{25000});
 }
 
 TEST_F(GattConnectorTest, TheDeviceLimitFollowsTheNameFragment) {
@@ -319,7 +319,8 @@ protected:
     std::shared_ptr<GattConnector> Start(std::string name, std::int64_t timeout) {
         auto subscriptions = std::make_shared<std::vector<Subscription>>();
         subscriptions->emplace_back(std::string(kService), std::string(kOutput), nullptr);
-        return GattConnector::Create({}, std::move(name), subscriptions, {}, timeout, {});
+        return GattConnector::Create({}, std::move(name), subscriptions, {},
+                                     std::chrono::milliseconds{timeout}, {});
     }
 };
 

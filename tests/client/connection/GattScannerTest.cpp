@@ -10,6 +10,8 @@
 #include "sdk/client/transport/JavaThreadAttacher.h"
 #include "tests/client/connection/ConnectionFixture.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 using Kavu::GattScanner;
@@ -33,7 +35,7 @@ protected:
     std::atomic<int> finished{0};
     std::atomic<std::thread::id> finishedOn;
 
-    void Scan(std::string_view name, double timeout, int maxDevices) {
+    void Scan(std::string_view name, std::chrono::milliseconds timeout, int maxDevices) {
         scanner->Scan(
             [this] {
                 finishedOn = std::this_thread::get_id();
@@ -46,16 +48,16 @@ protected:
 using GattScannerTest = ScannerFixture;
 
 TEST_F(GattScannerTest, ScanSetsPriorityAndModeThenScansForTheServices) {
-    Scan("Wat", 3000, 1);
+    Scan("Wat", 3000ms, 1);
     EXPECT_THAT(gatt.Calls(), ElementsAre("BluetoothConnectionPriority 2", "BluetoothScanMode 2",
                                           "ScanForPeripheralsWithServices svc1|svc2 false true 255"));
     EXPECT_TRUE(Logged("[GattScanner] Scan for device Wat. Timeout: 3000, maxDevices 1"));
     EXPECT_TRUE(Logged("[GattScanner] StartScanTimeout 3000"));
 
     gatt.TakeCalls();
-    std::make_shared<GattScanner>()->Scan({}, "", 2500.5, 0);
+    std::make_shared<GattScanner>()->Scan({}, "", 2500ms, 0);
     EXPECT_EQ(gatt.Count("ScanForPeripheralsWithServices  false true 255"), 1u);
-    EXPECT_TRUE(Logged("[GattScanner] Scan for device . Timeout: 2500.5, maxDevices 0"));
+    EXPECT_TRUE(Logged("[GattScanner] Scan for device . Timeout: 2500, maxDevices 0"));
 }
 
 TEST_F(GattScannerTest, NameFragmentMatchesTheNameOrTheAdvertisement) {
@@ -74,7 +76,7 @@ TEST_F(GattScannerTest, NameFragmentMatchesTheNameOrTheAdvertisement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fragment) + " in " + std::string(c.name));
         auto scanner = std::make_shared<GattScanner>();
-        scanner->Scan({}, c.fragment, 0, 0);
+        scanner->Scan({}, c.fragment, 0ms, 0);
         const std::string address = "DEV" + std::to_string(++device);
         if (c.advertisement)
             Send("DiscoveredPeripheral~" + address + "~" + std::string(c.name) + "~-60~" +
@@ -112,14 +114,14 @@ TEST_F(GattScannerTest, AdvertisementIsDecodedAsUtf8AndLowerCased) {
     for (const Case& c : cases) {
         const std::string address = "ADV" + std::to_string(++device);
         auto scanner = std::make_shared<GattScanner>();
-        scanner->Scan({}, "", 0, 0);
+        scanner->Scan({}, "", 0ms, 0);
         Advertised(address, "", c.bytes);
         EXPECT_TRUE(Logged("[GattScanner] _scanResults.Add " + address + ")(" + c.adString)) << address;
     }
 }
 
 TEST_F(GattScannerTest, EachReportIsLoggedWithTheAddressAfterItsLastDash) {
-    Scan("WAT", 0, 0);
+    Scan("WAT", 0ms, 0);
     Advertised("12-34-AB", "My Watch", {'H', 'i'});
     EXPECT_THAT(
         LinesStartingWith("[GattScanner] ProcessScanResult"),
@@ -130,7 +132,7 @@ TEST_F(GattScannerTest, EachReportIsLoggedWithTheAddressAfterItsLastDash) {
 }
 
 TEST_F(GattScannerTest, DeviceLimitEndsTheScanAtOnce) {
-    Scan("watch", 3000, 1);
+    Scan("watch", 3000ms, 1);
     Discovered("AA", "Phone");
     EXPECT_EQ(finished, 0);
     Discovered("BB", "Watch");
@@ -147,7 +149,7 @@ TEST_F(GattScannerTest, DeviceLimitEndsTheScanAtOnce) {
 }
 
 TEST_F(GattScannerTest, WithoutAFragmentTheLimitCountsEveryNewDevice) {
-    Scan("", 3000, 4);
+    Scan("", 3000ms, 4);
     for (const char* address : {"AA", "BB", "CC"}) Discovered(address, "");
     EXPECT_EQ(finished, 0);
     Discovered("DD", "");
@@ -156,11 +158,11 @@ TEST_F(GattScannerTest, WithoutAFragmentTheLimitCountsEveryNewDevice) {
 }
 
 TEST_F(GattScannerTest, ResultsOfEarlierScansDoNotCountTowardsTheLimit) {
-    Scan("", 0, 1);
+    Scan("", 0ms, 1);
     Discovered("AA", "Watch");
     ASSERT_EQ(finished, 1);
 
-    Scan("", 0, 1);
+    Scan("", 0ms, 1);
     Discovered("AA", "Watch");
     EXPECT_EQ(finished, 1);
     Discovered("BB", "Watch 2");
@@ -171,7 +173,7 @@ TEST_F(GattScannerTest, ResultsOfEarlierScansDoNotCountTowardsTheLimit) {
 // Equality says one device where the hash says two; the set keeps them apart, as a hash set that compares
 // full hash codes first does, and only identical address and name make one entry.
 TEST_F(GattScannerTest, ResultSetHoldsOneEntryPerAddressAndName) {
-    Scan("", 0, 0);
+    Scan("", 0ms, 0);
     Discovered("AA", "Watch");
     Discovered("AA", "Watch");
     Discovered("AA", "Other");
@@ -186,7 +188,7 @@ TEST_F(GattScannerTest, ResultSetHoldsOneEntryPerAddressAndName) {
 }
 
 TEST_F(GattScannerTest, ZeroTimeoutEndsOnlyByTheDeviceLimit) {
-    Scan("", 0, 2);
+    Scan("", 0ms, 2);
     EXPECT_TRUE(Logged("[GattScanner] StartScanTimeout 0"));
     AdvanceMs(3'600'000);
     EXPECT_EQ(finished, 0);
@@ -198,7 +200,7 @@ TEST_F(GattScannerTest, ZeroTimeoutEndsOnlyByTheDeviceLimit) {
 TEST_F(GattScannerTest, TimeoutEndsTheScanOnATimerThreadAttachedToJava) {
     std::atomic<std::thread::id> attachedOn;
     Kavu::JavaThreadAttacher::SetAttach([&] { attachedOn = std::this_thread::get_id(); });
-    Scan("", 3000, 4);
+    Scan("", 3000ms, 4);
     Discovered("AA", "Watch");
     AdvanceMs(2999);
     EXPECT_EQ(finished, 0);
@@ -213,7 +215,7 @@ TEST_F(GattScannerTest, TimeoutEndsTheScanOnATimerThreadAttachedToJava) {
 }
 
 TEST_F(GattScannerTest, TimeoutWithOnlyNamelessNewDevicesSaysSo) {
-    Scan("", 3000, 0);
+    Scan("", 3000ms, 0);
     Discovered("AA", "");
     Discovered("BB", "");
     AdvanceMs(3000);
@@ -221,7 +223,7 @@ TEST_F(GattScannerTest, TimeoutWithOnlyNamelessNewDevicesSaysSo) {
     EXPECT_TRUE(Logged("[GattScanner] None of the scanned devices supply a name or advertisement package."));
 
     // The same devices again are nothing new.
-    Scan("", 3000, 0);
+    Scan("", 3000ms, 0);
     AdvanceMs(3000);
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(
@@ -229,7 +231,7 @@ TEST_F(GattScannerTest, TimeoutWithOnlyNamelessNewDevicesSaysSo) {
 }
 
 TEST_F(GattScannerTest, ReportsAfterStopScanningAreIgnored) {
-    Scan("", 3000, 0);
+    Scan("", 3000ms, 0);
     scanner->StopScanning();
     EXPECT_TRUE(Logged("[GattScanner] StopScanning"));
     EXPECT_EQ(gatt.Count("StopScan"), 1u);
@@ -241,9 +243,9 @@ TEST_F(GattScannerTest, ReportsAfterStopScanningAreIgnored) {
 }
 
 TEST_F(GattScannerTest, ANewScanReplacesTheRunningTimeout) {
-    Scan("", 3000, 0);
+    Scan("", 3000ms, 0);
     AdvanceMs(2000);
-    Scan("", 3000, 0);
+    Scan("", 3000ms, 0);
     AdvanceMs(1000);
     EXPECT_EQ(finished, 0);
     AdvanceMs(2000);
@@ -251,7 +253,7 @@ TEST_F(GattScannerTest, ANewScanReplacesTheRunningTimeout) {
 }
 
 TEST_F(GattScannerTest, PopResultsEmptiesTheSetAndRestartsTheCount) {
-    Scan("", 0, 2);
+    Scan("", 0ms, 2);
     Discovered("AA", "");
     Discovered("BB", "");
     ASSERT_EQ(finished, 1);
@@ -259,7 +261,7 @@ TEST_F(GattScannerTest, PopResultsEmptiesTheSetAndRestartsTheCount) {
     EXPECT_TRUE(Logged("[GattScanner] Popping 2 devices"));
     EXPECT_THAT(scanner->PeekResults(), IsEmpty());
 
-    Scan("", 0, 2);
+    Scan("", 0ms, 2);
     Discovered("AA", "");
     EXPECT_EQ(finished, 1);
     Discovered("BB", "");
@@ -267,7 +269,7 @@ TEST_F(GattScannerTest, PopResultsEmptiesTheSetAndRestartsTheCount) {
 }
 
 TEST_F(GattScannerTest, TerminateStopsDeinitialisesAndForgetsTheResults) {
-    Scan("", 3000, 0);
+    Scan("", 3000ms, 0);
     Discovered("AA", "");
     gatt.TakeCalls();
     scanner->Terminate();
@@ -276,7 +278,7 @@ TEST_F(GattScannerTest, TerminateStopsDeinitialisesAndForgetsTheResults) {
 }
 
 TEST_F(GattScannerTest, AScannerThatIsGoneHearsNothing) {
-    Scan("", 3000, 1);
+    Scan("", 3000ms, 1);
     scanner.reset();
     Discovered("AA", "");
     AdvanceMs(10000);
@@ -291,13 +293,13 @@ protected:
 
 TEST_P(GattScannerLogLevels, EachLineHasItsLevel) {
     auto scanner = std::make_shared<GattScanner>();
-    scanner->Scan({}, "w", 3000, 1);
+    scanner->Scan({}, "w", 3000ms, 1);
     Discovered("AA", "Phone");
     Discovered("BB", "w");
-    scanner->Scan({}, "", 3000, 1);
+    scanner->Scan({}, "", 3000ms, 1);
     Discovered("CC", "");
     scanner->PopResults();
-    scanner->Scan({}, "", 3000, 0);
+    scanner->Scan({}, "", 3000ms, 0);
     Discovered("DD", "");
     AdvanceMs(3000);
     ExpectLevels({

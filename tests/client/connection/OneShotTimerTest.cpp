@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/VirtualClock.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 using Kavu::OneShotTimer;
@@ -29,67 +31,64 @@ protected:
 };
 
 TEST_F(OneShotTimerTest, FiresOnceAfterItsIntervalOnAWorkerThread) {
-    struct Case {
-        double intervalMillis;
-        Clock::Micros firesAt;
-    };
-    for (const Case c : {Case{25000, 25'000'000}, Case{2.5, 2'500}, Case{0, 0}}) {
-        SCOPED_TRACE(c.intervalMillis);
+    // A negative interval fires at once, as zero does.
+    for (const std::chrono::milliseconds interval : {25000ms, 3ms, 0ms, -5ms}) {
+        SCOPED_TRACE(interval.count());
         fired = 0;
-        OneShotTimer timer(c.intervalMillis, Count());
+        OneShotTimer timer(interval, Count());
         timer.Start();
-        if (c.firesAt > 0) {
-            clock.Advance(c.firesAt - 1);
+        if (interval > 0ms) {
+            clock.Advance(interval - 1us);
             EXPECT_EQ(fired, 0);
         }
-        clock.Advance(1);
+        clock.Advance(1us);
         EXPECT_EQ(fired, 1);
         EXPECT_NE(firedOn.load(), std::this_thread::get_id());
-        clock.Advance(100'000'000);
+        clock.Advance(100s);
         EXPECT_EQ(fired, 1);
     }
 }
 
 TEST_F(OneShotTimerTest, StartsOnlyOnceAndTakesSettingsUntilThen) {
     OneShotTimer timer;
-    timer.SetInterval(10);
+    timer.SetInterval(10ms);
     timer.SetHandler(Count());
     timer.Start();
-    timer.SetInterval(1);
+    timer.SetInterval(1ms);
     timer.Start();
-    clock.Advance(9'999);
+    clock.Advance(9999us);
     EXPECT_EQ(fired, 0);
-    clock.Advance(1);
+    clock.Advance(1us);
     EXPECT_EQ(fired, 1);
 }
 
 TEST_F(OneShotTimerTest, ClosedBeforeItFiresItNeverFires) {
-    OneShotTimer started(10, Count());
+    OneShotTimer started(10ms, Count());
     started.Start();
     started.Close();
-    OneShotTimer closedFirst(10, Count());
+    OneShotTimer closedFirst(10ms, Count());
     closedFirst.Close();
     closedFirst.Start();
-    clock.Advance(1'000'000);
+    clock.Advance(1s);
     EXPECT_EQ(fired, 0);
 }
 
 TEST_F(OneShotTimerTest, DroppingAStartedTimerDoesNotStopIt) {
-    OneShotTimer(10, Count()).Start();
-    clock.Advance(10'000);
+    OneShotTimer(10ms, Count()).Start();
+    clock.Advance(10ms);
     EXPECT_EQ(fired, 1);
 }
 
 // The system closes timers while holding locks that their handlers take.
 TEST_F(OneShotTimerTest, ClosingNeverWaitsForARunningHandler) {
     std::promise<void> entered, release;
-    OneShotTimer timer(1, [&] {
+    OneShotTimer timer(1ms, [&] {
         entered.set_value();
         release.get_future().wait();
         ++fired;
     });
     timer.Start();
-    std::thread advancing([&] { clock.Advance(1'000); });
+    std::thread advancing([&] { clock.Advance(1ms); });
     entered.get_future().wait();
     timer.Close();
     release.set_value();
@@ -99,13 +98,13 @@ TEST_F(OneShotTimerTest, ClosingNeverWaitsForARunningHandler) {
 
 TEST_F(OneShotTimerTest, AHandlerMayCloseItsOwnTimer) {
     auto timer = std::make_shared<OneShotTimer>();
-    timer->SetInterval(1);
+    timer->SetInterval(1ms);
     timer->SetHandler([this, weak = std::weak_ptr(timer)] {
         if (const auto self = weak.lock()) self->Close();
         ++fired;
     });
     timer->Start();
-    clock.Advance(1'000);
+    clock.Advance(1ms);
     EXPECT_EQ(fired, 1);
 }
 

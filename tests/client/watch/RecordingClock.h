@@ -11,7 +11,7 @@
 // Virtual time that remembers the delay of every timer scheduled on it.
 class RecordingClock : public VirtualClock {
 public:
-    TimerId Schedule(Micros delay, std::function<void()> handler) override {
+    TimerId Schedule(std::chrono::microseconds delay, std::function<void()> handler) override {
         {
             std::lock_guard lock(_mutex);
             _delays.push_back(delay);
@@ -19,12 +19,12 @@ public:
         return VirtualClock::Schedule(delay, std::move(handler));
     }
 
-    bool Scheduled(Micros delay) const {
+    bool Scheduled(std::chrono::microseconds delay) const {
         std::lock_guard lock(_mutex);
         return std::find(_delays.begin(), _delays.end(), delay) != _delays.end();
     }
 
 private:
     mutable std::mutex _mutex;
-    std::vector<Micros> _delays;
+    std::vector<std::chrono::microseconds> _delays;
 };

@@ -63,7 +63,7 @@ TEST_F(WatchConnectTest, ScansForTheAdvertisedServiceWithTheTimeout) {
     EXPECT_EQ(gatt.CountOf("ScanForPeripheralsWithServices"), 1u);
     EXPECT_TRUE(gatt.Calls().back().starts_with("ScanForPeripheralsWithServices " +
                                                 Kavu::GattServices::InteractionServiceUUID + " "));
-    EXPECT_TRUE(clock.Scheduled(Clock::Micros{kTimeoutMs} * 1000));
+    EXPECT_TRUE(clock.Scheduled(std::chrono::milliseconds{kTimeoutMs}));
 }
 
 TEST_F(WatchConnectTest, PicksCandidatesByName) {

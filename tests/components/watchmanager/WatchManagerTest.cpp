@@ -183,7 +183,7 @@ TEST_F(WatchManagerTest, ConnectsToTheNamedWatchWithTwoMinutes) {
     CreateManager();
     manager->watchName = "kavu";
     engine.Step();
-    EXPECT_TRUE(clock.Scheduled(Clock::Micros{120000} * 1000));
+    EXPECT_TRUE(clock.Scheduled(std::chrono::milliseconds{120000}));
     WatchPeer(std::string("BB:00:00:00:00:02")).Advertise("Fitness Band");
     peer.Advertise("Kavu Watch");
     EXPECT_EQ(gatt.CountOf("ConnectToPeripheral"), 1u);

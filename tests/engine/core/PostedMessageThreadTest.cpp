@@ -4,6 +4,8 @@
 #include "RecordingComponent.h"
 #include "engine/core/SceneObject.h"
 
+using namespace std::chrono_literals;
+
 TEST_F(EngineFixture, MessagesPostedFromManyThreadsKeepEachThreadsOrder) {
     SceneObject::Create("r").AddComponent<RecordingComponent>(journal, "r");
     engine.Step();
@@ -30,7 +32,7 @@ TEST_F(EngineFixture, MessagesPostedFromManyThreadsKeepEachThreadsOrder) {
 
 TEST_F(EngineFixture, TimerHandlerCanPostToTheEngine) {
     SceneObject::Create("r").AddComponent<RecordingComponent>(journal, "r");
-    clock.Schedule(1000, [] { Engine::Post("r", "Record", "from timer"); });
+    clock.Schedule(1ms, [] { Engine::Post("r", "Record", "from timer"); });
     engine.Step();
     engine.Step();
     const auto lines = TakeJournal();

@@ -6,18 +6,20 @@
 
 #include "engine/core/RealClock.h"
 
+using namespace std::chrono_literals;
+
 TEST(RealClockTest, EarlierTimerScheduledLaterFiresFirstOnWorkerThread) {
     RealClock clock;
     std::mutex mutex;
     std::condition_variable done;
     std::vector<int> order;
     std::thread::id handlerThread;
-    clock.Schedule(200'000, [&] {
+    clock.Schedule(200ms, [&] {
         std::lock_guard lock(mutex);
         order.push_back(2);
         done.notify_all();
     });
-    clock.Schedule(1'000, [&] {
+    clock.Schedule(1ms, [&] {
         std::lock_guard lock(mutex);
         handlerThread = std::this_thread::get_id();
         order.push_back(1);
@@ -31,7 +33,7 @@ TEST(RealClockTest, EarlierTimerScheduledLaterFiresFirstOnWorkerThread) {
 TEST(RealClockTest, CancelledTimerDoesNotFire) {
     RealClock clock;
     std::atomic<bool> fired{false};
-    const auto id = clock.Schedule(50'000, [&] { fired = true; });
+    const auto id = clock.Schedule(50ms, [&] { fired = true; });
     EXPECT_TRUE(clock.Cancel(id));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(fired);

@@ -7,12 +7,14 @@
 
 #include "engine/core/VirtualClock.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 struct Fired {
     std::mutex mutex;
-    std::vector<std::pair<int, Clock::Micros>> events;
-    void Add(int id, Clock::Micros at) {
+    std::vector<std::pair<int, std::chrono::microseconds>> events;
+    void Add(int id, std::chrono::microseconds at) {
         std::lock_guard lock(mutex);
         events.emplace_back(id, at);
     }
@@ -23,26 +25,26 @@ struct Fired {
 TEST(VirtualClockTest, FiresDueTimersInDeadlineOrderAtTheirTime) {
     VirtualClock clock;
     Fired fired;
-    clock.Schedule(3000, [&] { fired.Add(3, clock.Now()); });
-    clock.Schedule(1000, [&] { fired.Add(1, clock.Now()); });
-    clock.Schedule(1000, [&] { fired.Add(2, clock.Now()); });
-    clock.Advance(2000);
-    EXPECT_EQ(fired.events, (std::vector<std::pair<int, Clock::Micros>>{{1, 1000}, {2, 1000}}));
-    EXPECT_EQ(clock.Now(), 2000);
-    clock.Advance(1000);
-    EXPECT_EQ(fired.events.back(), (std::pair<int, Clock::Micros>{3, 3000}));
+    clock.Schedule(3ms, [&] { fired.Add(3, clock.Now()); });
+    clock.Schedule(1ms, [&] { fired.Add(1, clock.Now()); });
+    clock.Schedule(1ms, [&] { fired.Add(2, clock.Now()); });
+    clock.Advance(2ms);
+    EXPECT_EQ(fired.events, (std::vector<std::pair<int, std::chrono::microseconds>>{{1, 1ms}, {2, 1ms}}));
+    EXPECT_EQ(clock.Now(), 2ms);
+    clock.Advance(1ms);
+    EXPECT_EQ(fired.events.back(), (std::pair<int, std::chrono::microseconds>{3, 3ms}));
 }
 
 TEST(VirtualClockTest, HandlersRunOnWorkerThreadAndAdvanceWaitsForThem) {
     VirtualClock clock;
     std::thread::id handlerThread;
     std::atomic<bool> finished{false};
-    clock.Schedule(10, [&] {
+    clock.Schedule(10us, [&] {
         handlerThread = std::this_thread::get_id();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         finished = true;
     });
-    clock.Advance(10);
+    clock.Advance(10us);
     EXPECT_TRUE(finished);
     EXPECT_NE(handlerThread, std::this_thread::get_id());
 }
@@ -50,25 +52,25 @@ TEST(VirtualClockTest, HandlersRunOnWorkerThreadAndAdvanceWaitsForThem) {
 TEST(VirtualClockTest, TimerScheduledByHandlerWithinSpanFiresInSameAdvance) {
     VirtualClock clock;
     Fired fired;
-    clock.Schedule(35'000'000, [&] {
+    clock.Schedule(35s, [&] {
         fired.Add(1, clock.Now());
-        clock.Schedule(3'000'000, [&] { fired.Add(2, clock.Now()); });
+        clock.Schedule(3s, [&] { fired.Add(2, clock.Now()); });
     });
-    clock.Advance(40'000'000);
-    EXPECT_EQ(fired.events, (std::vector<std::pair<int, Clock::Micros>>{{1, 35'000'000}, {2, 38'000'000}}));
+    clock.Advance(40s);
+    EXPECT_EQ(fired.events, (std::vector<std::pair<int, std::chrono::microseconds>>{{1, 35s}, {2, 38s}}));
 }
 
 TEST(VirtualClockTest, CancelledTimerNeverFiresAndCancelFromHandlerDoesNotBlock) {
     VirtualClock clock;
     Fired fired;
-    const auto later = clock.Schedule(20, [&] { fired.Add(2, clock.Now()); });
+    const auto later = clock.Schedule(20us, [&] { fired.Add(2, clock.Now()); });
     Clock::TimerId self = 0;
-    self = clock.Schedule(10, [&] {
+    self = clock.Schedule(10us, [&] {
         EXPECT_FALSE(clock.Cancel(self));  // already running: not pending any more
         EXPECT_TRUE(clock.Cancel(later));
         fired.Add(1, clock.Now());
     });
-    clock.Advance(100);
+    clock.Advance(100us);
     EXPECT_EQ(fired.events.size(), 1u);
     EXPECT_FALSE(clock.Cancel(later));
 }
@@ -76,8 +78,8 @@ TEST(VirtualClockTest, CancelledTimerNeverFiresAndCancelFromHandlerDoesNotBlock)
 TEST(VirtualClockTest, ThrowingHandlerDoesNotStopLaterTimers) {
     VirtualClock clock;
     Fired fired;
-    clock.Schedule(1, [] { throw std::runtime_error("handler failed"); });
-    clock.Schedule(2, [&] { fired.Add(2, clock.Now()); });
-    clock.Advance(5);
+    clock.Schedule(1us, [] { throw std::runtime_error("handler failed"); });
+    clock.Schedule(2us, [&] { fired.Add(2, clock.Now()); });
+    clock.Advance(5us);
     EXPECT_EQ(fired.events.size(), 1u);
 }

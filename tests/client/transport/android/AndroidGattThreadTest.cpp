@@ -8,6 +8,8 @@
 #include "sdk/client/transport/JavaThreadAttacher.h"
 #include "tests/client/transport/android/AndroidGattFixture.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 class AndroidGattThreadTest : public AndroidGattFixture {};
@@ -21,13 +23,13 @@ TEST_F(AndroidGattThreadTest, TimerThreadsCallThePluginAttached) {
     plugin.Clear();
 
     bool attachedBefore = true;
-    clock.Schedule(1000, [&] {
+    clock.Schedule(1ms, [&] {
         attachedBefore = JavaBridge::IsCurrentThreadAttached();
         Kavu::JavaThreadAttacher::AttachCurrentThread();
         ble.StopScan();
         ble.DisconnectPeripheral("AA:BB", [](std::string_view) {});
     });
-    clock.Advance(1000);
+    clock.Advance(1ms);
 
     EXPECT_FALSE(attachedBefore);
     const std::vector<PluginCall> calls = plugin.Operations();
