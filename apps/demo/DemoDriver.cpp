@@ -7,8 +7,14 @@
 #include "engine/xr/HandTracking.h"
 
 DemoDriver::DemoDriver(WatchManager& manager, const Kavu::Examples::HapticsScene& haptics,
-                       const Kavu::Examples::WristScene& wrist)
-    : _manager(manager), _haptics(haptics), _wrist(wrist) {}
+                       const Kavu::Examples::WristScene& wrist, Kavu::Sim::SimulatedWatch& watch,
+                       std::optional<double> linkLossEverySeconds)
+    : _manager(manager),
+      _haptics(haptics),
+      _wrist(wrist),
+      _watch(watch),
+      _linkLossEvery(linkLossEverySeconds),
+      _nextLinkLoss(linkLossEverySeconds.value_or(0.0)) {}
 
 void DemoDriver::Drive(int disconnectsSoFar) {
     const float t = Time::time();
@@ -25,6 +31,10 @@ void DemoDriver::Drive(int disconnectsSoFar) {
         if (_wrist.tracker && _wrist.tracker->IsCalibrated())
             pose.position = pose.position + Vector3(0.05f * std::sin(t), 0.03f * std::sin(t * 1.7f), 0.0f);
         HandTracking::SetPose(hand, pose);
+    }
+    if (_linkLossEvery && t >= _nextLinkLoss) {
+        _nextLinkLoss += *_linkLossEvery;
+        _watch.LoseLink();
     }
     if (disconnectsSoFar > _handledDisconnects) {
         _handledDisconnects = disconnectsSoFar;

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <optional>
+
 #include "examples/watchvis/HapticsScene.h"
 #include "examples/watchvis/WristScene.h"
 #include "sdk/components/WatchManager.h"
+#include "sim/devices/SimulatedWatch.h"
 
 // Plays the person in front of the headset: sweeps the gaze over the haptics panel, brings the tracked
-// hand to the calibration spot and sways it, and connects again a few seconds after the watch dropped.
+// hand to the calibration spot and sways it, walks out of the watch's range every so often if asked to,
+// and connects again a few seconds after the watch dropped.
 class DemoDriver {
 public:
     DemoDriver(WatchManager& manager, const Kavu::Examples::HapticsScene& haptics,
-               const Kavu::Examples::WristScene& wrist);
+               const Kavu::Examples::WristScene& wrist, Kavu::Sim::SimulatedWatch& watch,
+               std::optional<double> linkLossEverySeconds);
 
     // Before every frame.
     void Drive(int disconnectsSoFar);
@@ -21,6 +26,9 @@ private:
     WatchManager& _manager;
     Kavu::Examples::HapticsScene _haptics;
     Kavu::Examples::WristScene _wrist;
+    Kavu::Sim::SimulatedWatch& _watch;
+    const std::optional<double> _linkLossEvery;
+    double _nextLinkLoss;
     int _handledDisconnects = 0;
     float _reconnectAt = -1.0f;
 };

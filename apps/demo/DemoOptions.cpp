@@ -1,64 +1,58 @@
 #include "apps/demo/DemoOptions.h"
 
+#include <charconv>
+#include <cmath>
 #include <stdexcept>
-#include <string_view>
+#include <system_error>
+
+#include "apps/options/CommandLine.h"
+#include "engine/core/ClockTime.h"
 
 namespace {
 
-std::string ValueOf(int& i, int argc, char** argv) {
-    if (i + 1 >= argc) throw std::invalid_argument(std::string(argv[i]) + " needs a value");
-    return argv[++i];
-}
-
+// A positive, finite number of seconds that the engine's clock can count.
 double Seconds(const std::string& text) {
-    std::size_t used = 0;
     double seconds = 0;
-    try {
-        seconds = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || !(seconds > 0))
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || !(seconds > 0))
         throw std::invalid_argument("not a positive number of seconds: " + text);
+    if (!ClockTime::FromSeconds(seconds))
+        throw std::invalid_argument("more seconds than the clock can count: " + text);
     return seconds;
 }
 
 }  // namespace
 
-DemoOptions DemoOptions::Parse(int argc, char** argv) {
+DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
     DemoOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h")
-            options.help = true;
-        else if (arg == "--virtual")
-            options.virtualSeconds = Seconds(ValueOf(i, argc, argv));
-        else if (arg == "--watch-name")
-            options.watchName = ValueOf(i, argc, argv);
-        else if (arg == "--scenario")
-            options.scenarioFile = ValueOf(i, argc, argv);
-        else if (arg == "--record")
-            options.recordFile = ValueOf(i, argc, argv);
-        else
-            throw std::invalid_argument("unknown option " + std::string(arg) + " (try --help)");
-    }
+    CommandLine()
+        .Flag("--help", [&] { options.help = true; })
+        .Flag("-h", [&] { options.help = true; })
+        .Value("--virtual", [&](const std::string& v) { options.virtualSeconds = Seconds(v); })
+        .Value("--watch-name", [&](const std::string& v) { options.watchName = v; })
+        .Value("--scenario", [&](const std::string& v) { options.scenarioFile = v; })
+        .Value("--record", [&](const std::string& v) { options.recordFile = v; })
+        .Value("--link-loss-every", [&](const std::string& v) { options.linkLossEverySeconds = Seconds(v); })
+        .Parse(argc, argv);
     return options;
 }
 
 const char* DemoOptions::Usage() {
     return R"(kavu_demo: the example scene against a simulated watch, on a simulated headset.
 
-A simulated watch and a decoy device advertise on a virtual radio. The watch manager finds the watch by
-name, connects, and the example scene shows what it reports: connection, acceleration, angular velocity,
-orientation, touch, dial, taps, the haptic pulses chosen by gaze (and received by the watch), and the wrist
-tracker's calibration and posed wrist.
+A simulated watch and two decoys (one that serves no protocol, one that never answers a connection)
+advertise on a virtual radio. The watch manager finds the watch by name, connects, and the example scene
+shows what it reports: connection, acceleration, angular velocity, orientation, touch, dial, taps, the
+haptic pulses chosen by gaze (and received by the watch), and the wrist tracker's calibration and posed
+wrist.
 
-Options:
-  --virtual SECONDS    run SECONDS of virtual time as fast as possible, then print a summary
-  --watch-name NAME    the name fragment the watch manager looks for (default "Kavu Watch")
-  --scenario FILE      a scenario script for the watch (default: a built-in tour of every input)
-  --record FILE        write every message the Android plugin sent to the SDK, with its time, to FILE
-  --help               this text
+Options (each also as --name=value):
+  --virtual SECONDS          run SECONDS of virtual time as fast as possible, then print a summary
+  --watch-name NAME          the name fragment the watch manager looks for (default "Kavu Watch")
+  --scenario FILE            a scenario script for the watch (default: a built-in tour of every input)
+  --record FILE              write every message the Android plugin sent to the SDK, with its time, to FILE
+  --link-loss-every SECONDS  walk out of the watch's range every SECONDS (the watch reconnects each time)
+  --help                     this text
 
 In real time the view refreshes in place; stop with Ctrl-C.
 )";

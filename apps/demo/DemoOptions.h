@@ -10,9 +10,11 @@ struct DemoOptions {
     std::string recordFile;    // empty: no recording
     // Set: run this many seconds in virtual time and print a summary; unset: real time until Ctrl-C.
     std::optional<double> virtualSeconds;
+    // Set: the person walks out of the watch's range this often, from this many seconds on.
+    std::optional<double> linkLossEverySeconds;
     bool help = false;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.
-    static DemoOptions Parse(int argc, char** argv);
+    static DemoOptions Parse(int argc, const char* const* argv);
     static const char* Usage();
 };

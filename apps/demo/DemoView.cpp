@@ -27,6 +27,15 @@ std::string Fixed(float value, int decimals = 4) {
     return buffer;
 }
 
+std::string Triple(Vector3 v, int decimals = 4) {
+    return "(" + Fixed(v.x, decimals) + ", " + Fixed(v.y, decimals) + ", " + Fixed(v.z, decimals) + ")";
+}
+
+// "1 connection", "2 connections".
+std::string Count(int count, const std::string& singular, const std::string& plural) {
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
 std::string Describe(Kavu::Interaction::Gesture gesture) {
     switch (gesture) {
         case Kavu::Interaction::Gesture::Tap:
@@ -95,6 +104,14 @@ void DemoView::Note(std::string line) {
     if (_recent.size() > kRecentEvents) _recent.pop_front();
 }
 
+void DemoView::Sample() {
+    if (!_manager.IsConnected()) return;
+    const Values values{_manager.Acceleration(), _manager.AngularVelocity(), _manager.Orientation()};
+    if (_lastValues == values) return;
+    _lastValues = values;
+    _lastValuesAt = Time::time();
+}
+
 std::string DemoView::TakeNewEvents() {
     return std::exchange(_unseen, {});
 }
@@ -107,18 +124,27 @@ std::string DemoView::Panel() const {
     if (_sensors.accelerometer)
         out << "Acceleration      x " << TextOf(_sensors.accelerometer->textX) << "   y "
             << TextOf(_sensors.accelerometer->textY) << "   z " << TextOf(_sensors.accelerometer->textZ)
-            << "\n";
+            << "   m/s²\n";
     if (_sensors.gyroscope)
         out << "Angular velocity  x " << TextOf(_sensors.gyroscope->textX) << "   y "
-            << TextOf(_sensors.gyroscope->textY) << "   z " << TextOf(_sensors.gyroscope->textZ) << "\n";
+            << TextOf(_sensors.gyroscope->textY) << "   z " << TextOf(_sensors.gyroscope->textZ)
+            << "   rad/s\n";
     if (_sensors.orientation)
         out << "Orientation       x " << TextOf(_sensors.orientation->valueX) << "   y "
             << TextOf(_sensors.orientation->valueY) << "   z " << TextOf(_sensors.orientation->valueZ)
-            << "   w " << TextOf(_sensors.orientation->valueW) << "\n";
+            << "   w " << TextOf(_sensors.orientation->valueW) << "   (unit quaternion)\n";
+    if (!_manager.IsConnected() && _lastValues) {
+        const Quaternion& q = _lastValues->orientation;
+        out << "Last values seen  at " << Fixed(_lastValuesAt, 2) << " s: acceleration "
+            << Triple(_lastValues->acceleration) << " m/s², angular velocity "
+            << Triple(_lastValues->angularVelocity) << " rad/s, orientation (" << Fixed(q.x) << ", "
+            << Fixed(q.y) << ", " << Fixed(q.z) << ", " << Fixed(q.w) << ")\n";
+    }
     if (_sensors.touch)
-        out << "Touch             " << (_manager.IsTouching() ? "touching" : "not touching") << " at w "
-            << TextOf(_sensors.touch->textW) << "  h " << TextOf(_sensors.touch->textH) << "\n";
-    if (_sensors.dial) out << "Dial              " << TextOf(_sensors.dial->dialText) << "\n";
+        out << "Touch             " << (_manager.IsTouching() ? "touching" : "not touching") << " at "
+            << TextOf(_sensors.touch->textW) << " of the width, " << TextOf(_sensors.touch->textH)
+            << " of the height\n";
+    if (_sensors.dial) out << "Dial              " << TextOf(_sensors.dial->dialText) << " steps\n";
     if (_sensors.taps) {
         const bool flashing = _sensors.taps->tapThingRenderer &&
                               _sensors.taps->tapThingRenderer->MaterialColor() == Color::black();
@@ -126,12 +152,14 @@ std::string DemoView::Panel() const {
             << "\n";
     }
     if (_haptics.haptics) {
-        out << "Haptics by gaze   under gaze " << TextOf(_haptics.haptics->cursorPowerText) << " / "
-            << TextOf(_haptics.haptics->cursorLengthText) << "   last pulse "
-            << TextOf(_haptics.haptics->powerText) << " / " << TextOf(_haptics.haptics->lengthText) << "\n";
+        out << "Haptics by gaze   under gaze intensity " << TextOf(_haptics.haptics->cursorPowerText)
+            << " for " << TextOf(_haptics.haptics->cursorLengthText) << " ms   last pulse intensity "
+            << TextOf(_haptics.haptics->powerText) << " for " << TextOf(_haptics.haptics->lengthText)
+            << " ms\n";
     }
     const auto inputs = _world.Watch().ReceivedInputs();
-    out << "Watch received    " << inputs.size() << " haptic commands";
+    out << "Watch received    "
+        << Count(static_cast<int>(_world.Watch().InputsReceived()), "haptic command", "haptic commands");
     if (!inputs.empty()) out << ", last: " << Describe(inputs.back());
     out << "\n";
     if (_wrist.tracker) {
@@ -139,12 +167,24 @@ std::string DemoView::Panel() const {
         const Vector3 p = posed.Position();
         const Quaternion q = posed.Rotation();
         out << "Wrist tracker     "
-            << (_wrist.tracker->IsCalibrated() ? "calibrated" : "waiting for calibration") << "   wrist at ("
-            << Fixed(p.x, 3) << ", " << Fixed(p.y, 3) << ", " << Fixed(p.z, 3) << ")  rotation ("
-            << Fixed(q.x, 3) << ", " << Fixed(q.y, 3) << ", " << Fixed(q.z, 3) << ", " << Fixed(q.w, 3)
-            << ")\n";
+            << (_wrist.tracker->IsCalibrated() ? "calibrated" : "waiting for calibration") << "   wrist at "
+            << Triple(p, 3) << " m  rotation (" << Fixed(q.x, 3) << ", " << Fixed(q.y, 3) << ", "
+            << Fixed(q.z, 3) << ", " << Fixed(q.w, 3) << ")\n";
     }
     out << "\nRecent events\n";
     for (const std::string& line : _recent) out << "  " << line << "\n";
     return out.str();
+}
+
+std::string DemoView::Summary(int notificationsSent) const {
+    std::string summary = Count(_connects, "connection", "connections") + ", " +
+                          Count(_disconnects, "disconnection", "disconnections") + ", " +
+                          Count(_gestures, "gesture", "gestures") + ", " +
+                          Count(_touches, "touch event", "touch events") + ", " +
+                          Count(_motions, "rotary/button event", "rotary/button events") + ", " +
+                          Count(notificationsSent, "notification", "notifications") + " sent by the watch.\n";
+    if (_connects > 0) return summary;
+    summary += "No device matched \"" + _manager.watchName + "\". The devices advertising were:";
+    for (const std::string& name : _world.AdvertisedNames()) summary += " \"" + name + "\"";
+    return summary + ".\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "apps/demo/DemoWorld.h"
@@ -17,8 +18,14 @@ public:
              const Kavu::Examples::HapticsScene& haptics, const Kavu::Examples::WristScene& wrist,
              const DemoWorld& world);
 
-    // The whole view, one value per line.
+    // After each frame: keeps the watch's latest values and when they last changed, so that the view can
+    // still show them once the watch is gone.
+    void Sample();
+
+    // The whole view, one value per line, with units.
     std::string Panel() const;
+    // The counts of the run, and when nothing connected, what was there to connect to.
+    std::string Summary(int notificationsSent) const;
     // Events not yet taken, one per line, each with its time.
     std::string TakeNewEvents();
 
@@ -30,6 +37,13 @@ public:
     float LastDisconnectTime() const { return _lastDisconnect; }
 
 private:
+    struct Values {
+        Vector3 acceleration;
+        Vector3 angularVelocity;
+        Quaternion orientation;
+        bool operator==(const Values&) const = default;
+    };
+
     void Note(std::string line);
 
     WatchManager& _manager;
@@ -41,4 +55,6 @@ private:
     std::string _unseen;
     int _gestures = 0, _touches = 0, _motions = 0, _connects = 0, _disconnects = 0;
     float _lastDisconnect = -1.0f;
+    std::optional<Values> _lastValues;
+    float _lastValuesAt = 0.0f;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "sim/devices/DecoyDevice.h"
@@ -12,16 +13,20 @@
 #include "sim/scenario/Scenario.h"
 #include "sim/scenario/SessionRecorder.h"
 
-// The simulated side of the demo: a radio with the watch and two decoys (one that serves no protocol,
-// one that never answers a connection), and the Android BLE plugin registered where the SDK's Android
-// backend looks for it.
+// The simulated side of the demo: a headset running Android that grants the location permission, a radio with
+// the watch and two decoys (one that serves no protocol, one that never answers a connection), and the
+// Android BLE plugin registered where the SDK's Android backend looks for it.
 class DemoWorld {
 public:
-    DemoWorld(Clock& clock, const Kavu::Sim::Scenario& scenario, bool record);
+    // With a record file, opens it at once (so a path that cannot be written fails before the run) and
+    // writes each message as it comes.
+    DemoWorld(Clock& clock, const Kavu::Sim::Scenario& scenario, const std::string& recordFile);
 
     Kavu::Sim::SimulatedWatch& Watch() const { return *_watch; }
     Kavu::Sim::AndroidBlePlugin& Plugin() const { return *_plugin; }
-    // Null unless recording was asked for.
+    // The names of the devices on the radio, as their advertisements carry them.
+    std::vector<std::string> AdvertisedNames() const;
+    // Null unless a record file was given.
     Kavu::Sim::SessionRecorder* Recorder() const { return _recorder.get(); }
 
     // The tour the demo plays when no scenario file is given: every kind of input, then a DISCONNECT

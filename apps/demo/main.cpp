@@ -7,16 +7,13 @@
 #include <iostream>
 #include <memory>
 
-#include "apps/demo/DemoDriver.h"
 #include "apps/demo/DemoOptions.h"
-#include "apps/demo/DemoView.h"
+#include "apps/demo/DemoSession.h"
 #include "apps/demo/DemoWorld.h"
-#include "engine/android/AndroidPermissions.h"
-#include "engine/core/Application.h"
+#include "apps/demo/RunCost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/RealClock.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/VirtualClock.h"
 
@@ -30,19 +27,11 @@ void RequestStop(int) {
 
 constexpr float kRefreshSeconds = 0.1f;
 
-// Warnings and errors of the engine log; its information lines (the tracker writes one per frame) would
-// drown the events.
-void PrintNewLogLines(const LogCapture& log, std::size_t& printed) {
-    const auto lines = log.Lines();
-    for (; printed < lines.size(); ++printed)
-        if (lines[printed].type != LogType::Info) std::cout << "[engine log] " << lines[printed].text << "\n";
+void PrintNewLogLines(LogCapture& log) {
+    for (const LogCapture::Line& line : log.TakeLines()) std::cout << "[engine log] " << line.text << "\n";
 }
 
 int Run(const DemoOptions& options) {
-    Application::SetPlatform(RuntimePlatform::Android);
-    AndroidPermissions::SetAnswer("android.permission.ACCESS_FINE_LOCATION",
-                                  AndroidPermissions::Answer::GrantedOnRequest);
-
     const Kavu::Sim::Scenario scenario = options.scenarioFile.empty()
                                              ? DemoWorld::BuiltInScenario()
                                              : Kavu::Sim::Scenario::Load(options.scenarioFile);
@@ -52,27 +41,23 @@ int Run(const DemoOptions& options) {
     else
         clock = std::make_unique<RealClock>();
 
-    LogCapture log;  // the engine log would tear the refreshed view apart; it is printed with it instead
-    std::size_t logPrinted = 0;
-    DemoWorld world(*clock, scenario, !options.recordFile.empty());
+    // The engine log would tear the refreshed view apart; it is printed with it instead. Its information
+    // lines (the tracker writes one per frame) would drown the events.
+    LogCapture log(LogType::Warning);
+    DemoWorld world(*clock, scenario, options.recordFile);
     {
         Engine engine(*clock);
-        auto& manager = SceneObject::Create("Watch Manager").AddComponent<WatchManager>();
-        manager.watchName = options.watchName;
-        const auto sensors = Kavu::Examples::BuildSensorScene(engine, manager);
-        const auto haptics = Kavu::Examples::BuildHapticsScene(engine, manager);
-        const auto wrist = Kavu::Examples::BuildWristScene(engine, manager);
-        DemoView view(manager, sensors, haptics, wrist, world);
-        DemoDriver driver(manager, haptics, wrist);
+        DemoSession session(engine, world, options.watchName, options.linkLossEverySeconds);
+        DemoView& view = session.View();
 
         const bool live = !options.virtualSeconds && isatty(STDOUT_FILENO);
         std::cout << "Looking for \"" << options.watchName << "\" among the simulated devices...\n"
                   << std::flush;
         float nextRefresh = 0.0f;
+        const RunCost cost;
         while (!g_stop) {
             if (options.virtualSeconds && Time::time() >= *options.virtualSeconds) break;
-            driver.Drive(view.Disconnects());
-            engine.Step();
+            session.Step();
             if (live) {
                 if (Time::time() < nextRefresh) continue;
                 nextRefresh = Time::time() + kRefreshSeconds;
@@ -80,19 +65,18 @@ int Run(const DemoOptions& options) {
                 std::cout << "\x1b[H\x1b[2J" << view.Panel() << "\n(Ctrl-C to stop)\n" << std::flush;
             } else {
                 std::cout << view.TakeNewEvents();
-                PrintNewLogLines(log, logPrinted);
+                PrintNewLogLines(log);
+                // In real time a pipe sees the events as they come.
+                if (!options.virtualSeconds) std::cout.flush();
             }
         }
         std::cout << "\nSummary after " << Time::time() << " s\n\n"
                   << view.Panel() << "\n"
-                  << view.Connects() << " connections, " << view.Disconnects() << " disconnections, "
-                  << view.Gestures() << " gestures, " << view.TouchEvents() << " touch events, "
-                  << view.MotionEvents() << " rotary/button events, " << world.Watch().NotificationsSent()
-                  << " notifications sent by the watch.\n";
+                  << view.Summary(world.Watch().NotificationsSent());
+        if (options.virtualSeconds) std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent());
     }
-    PrintNewLogLines(log, logPrinted);
+    PrintNewLogLines(log);
     if (auto* recorder = world.Recorder()) {
-        recorder->Save(options.recordFile);
         std::cout << "Recorded " << recorder->Entries().size() << " messages to " << options.recordFile
                   << "\n";
     }

@@ -6,10 +6,12 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "apps/options/CommandLine.h"
 #include "apps/replay/SessionPlayer.h"
 #include "engine/core/EngineLog.h"
 #include "engine/core/RealClock.h"
@@ -20,7 +22,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: kavu_replay [--real-time] [--level LEVEL] SESSION_FILE\n"
+    "Usage: kavu_replay [--real-time] [--level LEVEL] SESSION_FILE   (options also as --name=value)\n"
     "\n"
     "Plays a file of backend text messages, one per line as \"<milliseconds> <message>\", through the\n"
     "BLE message receiver on an engine and prints every callback the messages reach.\n"
@@ -57,26 +59,29 @@ int Fail(std::string_view message) {
 
 int main(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--real-time") {
-            options.realTime = true;
-        } else if (arg == "--level") {
-            if (++i == argc) return Fail("--level needs a level name");
-            const std::optional<Kavu::LogLevel> level = ParseLevel(argv[i]);
-            if (!level) return Fail("unknown log level '" + std::string(argv[i]) + "'");
-            options.level = *level;
-        } else if (arg.starts_with("-")) {
-            return Fail("unknown option '" + std::string(arg) + "'");
-        } else if (!options.path.empty()) {
-            return Fail("only one session file can be played");
-        } else {
-            options.path = arg;
-        }
+    bool help = false;
+    try {
+        CommandLine()
+            .Flag("--help", [&] { help = true; })
+            .Flag("-h", [&] { help = true; })
+            .Flag("--real-time", [&] { options.realTime = true; })
+            .Value("--level",
+                   [&](const std::string& name) {
+                       const std::optional<Kavu::LogLevel> level = ParseLevel(name);
+                       if (!level) throw std::invalid_argument("unknown log level '" + name + "'");
+                       options.level = *level;
+                   })
+            .Positional([&](const std::string& path) {
+                if (!options.path.empty()) throw std::invalid_argument("only one session file can be played");
+                options.path = path;
+            })
+            .Parse(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        return Fail(e.what());
+    }
+    if (help) {
+        std::cout << kUsage;
+        return 0;
     }
     if (options.path.empty()) return Fail("no session file given");
     if (!std::filesystem::is_regular_file(options.path)) {

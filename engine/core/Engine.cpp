@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/ClockTime.h"
 #include "engine/core/EngineLog.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -11,8 +12,11 @@
 namespace {
 std::atomic<Engine*> g_current{nullptr};
 
+// A span from the engine's API, in seconds: nothing when not positive, the longest the clock can count
+// when beyond it (or not a number).
 std::chrono::microseconds FromSeconds(float seconds) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
+    if (seconds <= 0.0f) return {};
+    return ClockTime::FromSeconds(seconds).value_or(ClockTime::kLongest);
 }
 }  // namespace
 

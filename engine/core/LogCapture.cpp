@@ -1,7 +1,10 @@
 #include "engine/core/LogCapture.h"
 
-LogCapture::LogCapture() {
-    _previous = EngineLog::SetSink([this](LogType type, std::string_view text) {
+#include <utility>
+
+LogCapture::LogCapture(LogType least) {
+    _previous = EngineLog::SetSink([this, least](LogType type, std::string_view text) {
+        if (type < least) return;
         std::lock_guard lock(_mutex);
         _lines.push_back({type, std::string(text)});
     });
@@ -14,6 +17,11 @@ LogCapture::~LogCapture() {
 std::vector<LogCapture::Line> LogCapture::Lines() const {
     std::lock_guard lock(_mutex);
     return _lines;
+}
+
+std::vector<LogCapture::Line> LogCapture::TakeLines() {
+    std::lock_guard lock(_mutex);
+    return std::exchange(_lines, {});
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {

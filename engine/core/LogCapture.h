@@ -6,7 +6,8 @@
 
 #include "engine/core/EngineLog.h"
 
-// Collects the engine log's lines while it lives (for tests and tools), then restores the previous sink.
+// Collects the engine log's lines of at least a given type while it lives (for tests and tools), then
+// restores the previous sink.
 class LogCapture {
 public:
     struct Line {
@@ -14,12 +15,14 @@ public:
         std::string text;
     };
 
-    LogCapture();
+    explicit LogCapture(LogType least = LogType::Info);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<Line> Lines() const;
+    // The lines collected since the last call, which are then forgotten: a long run stays small.
+    std::vector<Line> TakeLines();
     bool Contains(std::string_view fragment) const;
 
 private:

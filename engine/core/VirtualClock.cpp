@@ -2,11 +2,28 @@
 
 #include "engine/core/EngineLog.h"
 
-VirtualClock::VirtualClock() : _worker([this](std::stop_token stop) { Work(stop); }) {}
+template <class T>
+void VirtualClock::Handover<T>::Send(T value) {
+    {
+        std::lock_guard lock(_mutex);
+        _value = std::move(value);
+    }
+    _changed.notify_one();
+}
+
+template <class T>
+T VirtualClock::Handover<T>::Receive() {
+    std::unique_lock lock(_mutex);
+    _changed.wait(lock, [this] { return _value.has_value(); });
+    T value = std::move(*_value);
+    _value.reset();
+    return value;
+}
+
+VirtualClock::VirtualClock() : _worker([this] { Work(); }) {}
 
 VirtualClock::~VirtualClock() {
-    _worker.request_stop();
-    _jobChanged.notify_all();
+    _toWorker.Send(std::nullopt);
 }
 
 Clock::TimerId VirtualClock::Schedule(std::chrono::microseconds delay, std::function<void()> handler) {
@@ -21,36 +38,35 @@ bool VirtualClock::Cancel(TimerId id) {
 
 void VirtualClock::Advance(std::chrono::microseconds span) {
     const std::chrono::microseconds target = Now() + span;
-    for (;;) {
-        std::optional<TimerQueue::Due> due;
-        {
-            std::lock_guard lock(_timersMutex);
-            due = _timers.PopDue(target);
-        }
-        if (!due) break;
-        if (due->deadline > Now()) _now.store(due->deadline, std::memory_order_release);
-        RunOnWorker(std::move(due->handler));
+    if (AnyDueBy(target)) {
+        _toWorker.Send(target);
+        _fromWorker.Receive();
     }
     _now.store(target, std::memory_order_release);
 }
 
-void VirtualClock::RunOnWorker(std::function<void()> job) {
-    std::unique_lock lock(_jobMutex);
-    _job = std::move(job);
-    _jobDone = false;
-    _jobChanged.notify_all();
-    _jobChanged.wait(lock, [this] { return _jobDone; });
+bool VirtualClock::AnyDueBy(std::chrono::microseconds limit) {
+    std::lock_guard lock(_timersMutex);
+    const auto next = _timers.NextDeadline();
+    return next && *next <= limit;
 }
 
-void VirtualClock::Work(std::stop_token stop) {
-    std::unique_lock lock(_jobMutex);
-    while (_jobChanged.wait(lock, stop, [this] { return _job.has_value(); })) {
-        auto job = std::move(*_job);
-        _job.reset();
-        lock.unlock();
-        EngineLog::Guard(job);
-        lock.lock();
-        _jobDone = true;
-        _jobChanged.notify_all();
+void VirtualClock::RunDue(std::chrono::microseconds limit) {
+    for (;;) {
+        std::optional<TimerQueue::Due> due;
+        {
+            std::lock_guard lock(_timersMutex);
+            due = _timers.PopDue(limit);
+        }
+        if (!due) return;
+        if (due->deadline > Now()) _now.store(due->deadline, std::memory_order_release);
+        EngineLog::Guard(due->handler);
+    }
+}
+
+void VirtualClock::Work() {
+    while (const std::optional<std::chrono::microseconds> limit = _toWorker.Receive()) {
+        RunDue(*limit);
+        _fromWorker.Send(true);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -12,7 +13,8 @@
 
 // Time that moves only when told to. Advancing runs every timer that falls due, in deadline order, on a
 // worker thread, and returns once those handlers (and any they scheduled within the span) have finished,
-// so runs are deterministic.
+// so runs are deterministic. One hand-over to the worker serves the whole span, and a span with nothing
+// due needs none: a long run pays for its handlers, not for a thread switch per timer.
 class VirtualClock : public Clock {
 public:
     VirtualClock();
@@ -27,16 +29,31 @@ public:
     void Advance(std::chrono::microseconds span);
 
 private:
-    void RunOnWorker(std::function<void()> job);
-    void Work(std::stop_token stop);
+    // One direction of the hand-over. Each direction has its own lock, and the notifying side releases
+    // it first, so the woken thread never blocks on a lock the other still holds.
+    template <class T>
+    class Handover {
+    public:
+        void Send(T value);
+        T Receive();
+
+    private:
+        std::mutex _mutex;
+        std::condition_variable _changed;
+        std::optional<T> _value;
+    };
+
+    bool AnyDueBy(std::chrono::microseconds limit);
+    // On the worker: runs the due timers one by one, moving time to each one's deadline.
+    void RunDue(std::chrono::microseconds limit);
+    void Work();
 
     std::atomic<std::chrono::microseconds> _now{};
     std::mutex _timersMutex;
     TimerQueue _timers;
 
-    std::mutex _jobMutex;
-    std::condition_variable_any _jobChanged;
-    std::optional<std::function<void()>> _job;
-    bool _jobDone = false;
+    // To the worker: the end of a span to run, or nothing to stop. Back: the span is done.
+    Handover<std::optional<std::chrono::microseconds>> _toWorker;
+    Handover<bool> _fromWorker;
     std::jthread _worker;
 };

@@ -57,7 +57,7 @@ int main() {
         });
         engine.RunFor(kRunSeconds);
     }
-    const auto vibrations = watch->ReceivedInputs().size();
+    const auto vibrations = watch->InputsReceived();
     std::cout << taps << " taps, " << vibrations << " vibrations reached the watch\n";
     return taps == kTaps && vibrations == kTaps ? EXIT_SUCCESS : EXIT_FAILURE;
 }

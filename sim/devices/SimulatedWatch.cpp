@@ -28,11 +28,17 @@ GattService SimulatedWatch::ProtocolService() {
 SimulatedWatch::SimulatedWatch(Clock& clock, WatchConfig config, std::shared_ptr<UpdateSource> source)
     : StreamingPeripheral(ProfileOf(config), clock, config.updateRate, GattServices::ProtobufOutputUUID,
                           source ? std::move(source) : std::make_shared<ScenarioSource>()),
-      _clock(clock) {}
+      _clock(clock),
+      _inputsKept(config.inputsKept) {}
 
 std::vector<ReceivedInput> SimulatedWatch::ReceivedInputs() const {
     std::lock_guard lock(_mutex);
-    return _inputs;
+    return {_inputs.begin(), _inputs.end()};
+}
+
+std::size_t SimulatedWatch::InputsReceived() const {
+    std::lock_guard lock(_mutex);
+    return _inputsReceived;
 }
 
 void SimulatedWatch::OnWrite(const PeripheralLink&, const std::string& characteristic,
@@ -43,6 +49,9 @@ void SimulatedWatch::OnWrite(const PeripheralLink&, const std::string& character
     if (message.ParseFromArray(input.bytes.data(), static_cast<int>(input.bytes.size())))
         input.message = std::move(message);
     std::lock_guard lock(_mutex);
+    ++_inputsReceived;
+    if (_inputsKept == 0) return;
+    if (_inputs.size() == _inputsKept) _inputs.pop_front();
     _inputs.push_back(std::move(input));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,7 +18,7 @@ namespace Kavu::Sim {
 
 // The watch's companion app on the radio: advertises the interaction service and its name, serves the
 // protocol service, streams its source's Updates while the output characteristic is subscribed and keeps
-// every write to the input characteristic (the haptic commands).
+// the writes to the input characteristic (the haptic commands).
 class SimulatedWatch : public StreamingPeripheral {
 public:
     // The protocol service: the output characteristic notifies, the input one takes writes.
@@ -26,7 +28,10 @@ public:
     SimulatedWatch(Clock& clock, WatchConfig config = {}, std::shared_ptr<UpdateSource> source = nullptr);
 
     bool IsStreaming() const { return Stream().IsStreaming(); }
+    // The latest haptic commands, oldest first: all of them unless the config keeps fewer.
     std::vector<ReceivedInput> ReceivedInputs() const;
+    // Every haptic command since the watch was made, kept or not.
+    std::size_t InputsReceived() const;
 
     // Ends the link from the watch's side, or drops out of range; nothing happens without a link.
     void Disconnect() { Stream().Link().Disconnect(); }
@@ -39,7 +44,9 @@ protected:
 private:
     Clock& _clock;
     mutable std::mutex _mutex;
-    std::vector<ReceivedInput> _inputs;
+    const std::size_t _inputsKept;
+    std::deque<ReceivedInput> _inputs;
+    std::size_t _inputsReceived = 0;
 };
 
 }  // namespace Kavu::Sim

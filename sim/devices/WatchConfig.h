@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 
 namespace Kavu::Sim {
@@ -13,6 +15,8 @@ struct WatchConfig {
     bool nameOnlyInAdvertisement = false;
     // Updates per second while the output characteristic is subscribed.
     double updateRate = 50.0;
+    // How many of the latest haptic commands the watch keeps; a long run keeps a few, so it stays small.
+    std::size_t inputsKept = std::numeric_limits<std::size_t>::max();
 };
 
 }  // namespace Kavu::Sim

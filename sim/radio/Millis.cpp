@@ -1,8 +1,9 @@
 #include "sim/radio/Millis.h"
 
 #include <charconv>
-#include <cmath>
 #include <system_error>
+
+#include "engine/core/ClockTime.h"
 
 namespace Kavu::Sim {
 
@@ -21,7 +22,7 @@ std::optional<std::chrono::microseconds> Millis::Parse(std::string_view text) {
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), millis, std::chars_format::fixed);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return std::chrono::microseconds{std::llround(millis * 1000.0)};
+    return ClockTime::FromMilliseconds(millis);
 }
 
 }  // namespace Kavu::Sim

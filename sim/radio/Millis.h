@@ -13,7 +13,8 @@ class Millis {
 public:
     // For times from 0 on.
     static std::string Format(std::chrono::microseconds time);
-    // Empty unless the text is a whole decimal number of milliseconds, optionally with a fraction.
+    // Empty unless the text is a whole decimal number of milliseconds, optionally with a fraction, that
+    // the clock can count.
     static std::optional<std::chrono::microseconds> Parse(std::string_view text);
 };
 

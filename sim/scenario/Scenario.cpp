@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/ClockTime.h"
 #include "sim/scenario/TextFile.h"
 #include "util/AsciiCase.h"
 #include "watch_output.pb.h"
@@ -34,10 +35,6 @@ std::optional<int> ToInt(const std::string& text) {
     return value;
 }
 
-std::chrono::microseconds ToMicros(double seconds) {
-    return std::chrono::microseconds{std::llround(seconds * 1e6)};
-}
-
 std::optional<int> SignalNumber(const std::string& name) {
     static const std::map<std::string, int> names = {
         {"none", Update::NONE},
@@ -60,10 +57,22 @@ public:
     float Number(std::size_t index) const {
         auto value = ToNumber(_words.at(index));
         if (!value) Fail("not a number: " + _words[index]);
-        return static_cast<float>(*value);
+        const auto single = static_cast<float>(*value);
+        if (!std::isfinite(single)) Fail("number out of range: " + _words[index]);
+        return single;
     }
-    double NumberOr(std::size_t index, double fallback) const {
-        return index < _words.size() ? Number(index) : fallback;
+    // A span in seconds, index-th or the fallback, that must not be negative.
+    std::chrono::microseconds Span(std::size_t index, double fallback, const std::string& what) const {
+        double seconds = fallback;
+        if (index < _words.size()) {
+            auto value = ToNumber(_words[index]);
+            if (!value) Fail("not a number: " + _words[index]);
+            seconds = *value;
+        }
+        if (seconds < 0) Fail("negative " + what);
+        const auto span = ClockTime::FromSeconds(seconds);
+        if (!span) Fail(what + " too long: " + _words[index]);
+        return *span;
     }
     int Int(std::size_t index) const {
         auto value = ToInt(_words.at(index));
@@ -105,8 +114,7 @@ std::vector<ScenarioEvent> ParseLine(std::chrono::microseconds at, const std::st
     if (command == "touch") {
         args.Expect(2, 3);
         const float x = args.Number(0), y = args.Number(1);
-        const std::chrono::microseconds hold = ToMicros(args.NumberOr(2, 0.1));
-        if (hold < std::chrono::microseconds::zero()) args.Fail("negative hold");
+        const std::chrono::microseconds hold = args.Span(2, 0.1, "hold");
         return {{.at = at, .kind = Kind::TouchBegin, .x = x, .y = y},
                 {.at = at + hold, .kind = Kind::TouchEnd, .x = x, .y = y}};
     }
@@ -120,8 +128,7 @@ std::vector<ScenarioEvent> ParseLine(std::chrono::microseconds at, const std::st
     }
     if (command == "turn") {
         args.Expect(1, 2);
-        const std::chrono::microseconds duration = ToMicros(args.NumberOr(1, 0.5));
-        if (duration < std::chrono::microseconds::zero()) args.Fail("negative duration");
+        const std::chrono::microseconds duration = args.Span(1, 0.5, "duration");
         return {{.at = at, .kind = Kind::Turn, .degrees = args.Number(0), .duration = duration}};
     }
     args.Fail("unknown command: " + command);
@@ -144,11 +151,27 @@ Scenario Scenario::Parse(std::string_view text) {
         const Arguments args(std::move(rest), number);
         const auto seconds = ToNumber(time);
         if (!seconds || *seconds < 0.0) args.Fail("not a time in seconds: " + time);
+        const auto at = ClockTime::FromSeconds(*seconds);
+        if (!at) args.Fail("time too late: " + time);
         if (command.empty()) args.Fail("missing command");
         Util::LowerAsciiInPlace(command);
-        for (ScenarioEvent& event : ParseLine(ToMicros(*seconds), command, args)) scenario.Add(event);
+        for (ScenarioEvent& event : ParseLine(*at, command, args)) scenario.Add(event);
     }
+    scenario.LiftWhereMoved();
     return scenario;
+}
+
+void Scenario::LiftWhereMoved() {
+    const ScenarioEvent* finger = nullptr;
+    for (ScenarioEvent& event : _events) {
+        if (event.kind == Kind::TouchBegin || event.kind == Kind::TouchMove) {
+            finger = &event;
+        } else if (event.kind == Kind::TouchEnd && finger) {
+            event.x = finger->x;
+            event.y = finger->y;
+            finger = nullptr;
+        }
+    }
 }
 
 Scenario Scenario::Load(const std::filesystem::path& file) {

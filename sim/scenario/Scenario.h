@@ -11,7 +11,8 @@ namespace Kavu::Sim {
 // A script of timed watch events. The text form has one event per line, "<seconds> <command> [args]",
 // with "#" starting a comment:
 //   tap | clench                  a gesture
-//   touch X Y [HOLD]              touch down at X,Y and up again HOLD seconds later (default 0.1)
+//   touch X Y [HOLD]              touch down at X,Y and up again HOLD seconds later (default 0.1), where
+//                                 the finger last moved to
 //   touchmove X Y                 a move of the touching finger
 //   rotary STEP                   one rotary event (positive: counter-clockwise)
 //   button ID                     one button press
@@ -31,6 +32,9 @@ public:
     const std::vector<ScenarioEvent>& Events() const { return _events; }
 
 private:
+    // Moves each touch's lifting to where the finger last moved before it.
+    void LiftWhereMoved();
+
     std::vector<ScenarioEvent> _events;
 };
 

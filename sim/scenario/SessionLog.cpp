@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/ClockTime.h"
 #include "sim/scenario/TextFile.h"
 
 namespace Kavu::Sim {
@@ -32,6 +33,9 @@ std::vector<SessionEntry> SessionLog::Parse(std::string_view text) {
         auto fail = [&](const std::string& why) {
             throw std::invalid_argument("session line " + std::to_string(number) + ": " + why);
         };
+        if (error == std::errc::result_out_of_range || (error == std::errc() && entry.milliseconds >= 0 &&
+                                                        !ClockTime::FromMilliseconds(entry.milliseconds)))
+            fail("time stamp too large to play: " + line.substr(0, line.find(' ')));
         if (error != std::errc() || stop == end || *stop != ' ' || entry.milliseconds < 0)
             fail("not \"<milliseconds> <message>\"");
         if (!entries.empty() && entry.milliseconds < entries.back().milliseconds) fail("time goes backwards");

@@ -89,6 +89,10 @@ struct Ending {
     bool loseLink;         // ...or from the radio
 };
 
+void PrintTo(const Ending& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EndToEndEnding : public EndToEnd, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(EndToEndEnding, EndsDisconnectedAndASecondConnectSucceeds) {
@@ -112,6 +116,10 @@ struct Decoy {
     const char* name;
     DecoyBehaviour behaviour;
 };
+
+void PrintTo(const Decoy& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EndToEndDecoy : public EndToEnd, public ::testing::WithParamInterface<Decoy> {};
 

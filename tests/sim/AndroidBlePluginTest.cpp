@@ -249,6 +249,10 @@ struct DisconnectCase {
     float reportedAfter;
 };
 
+void PrintTo(const DisconnectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DisconnectTest : public AndroidBlePluginTest, public ::testing::WithParamInterface<DisconnectCase> {
 public:
     void DisconnectFromCentral() { Call("androidBluetoothDisconnectPeripheral", {kWatch}); }

@@ -110,3 +110,22 @@ TEST_F(DevicesTest, TwoWatchesStreamSideBySideAndWritesReachOnlyTheirTarget) {
     EXPECT_TRUE(a->ReceivedInputs().empty());
     EXPECT_EQ(b->ReceivedInputs().size(), 1u);
 }
+
+// A long run keeps the latest few commands and counts them all, so the watch stays small.
+TEST_F(DevicesTest, AWatchKeepsTheLatestCommandsItIsToldToAndCountsAll) {
+    auto watch = std::make_shared<SimulatedWatch>(clock, WatchConfig{.address = kWatchA, .inputsKept = 2});
+    radio->Add(watch);
+    ConnectAndSubscribe(kWatchA);
+    Run(0.2f);
+    for (std::uint8_t intensity : {1, 2, 3}) {
+        Call("androidWriteCharacteristic",
+             {kWatchA, GattServices::ProtobufServiceUUID, GattServices::ProtobufInputUUID,
+              std::vector<std::uint8_t>{0x0a, intensity}, 2, false});
+        Run(0.05f);
+    }
+    const auto kept = watch->ReceivedInputs();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].bytes[1], 2);
+    EXPECT_EQ(kept[1].bytes[1], 3);
+    EXPECT_EQ(watch->InputsReceived(), 3u);
+}

@@ -20,7 +20,8 @@ TEST(MillisTest, WritesAFractionOnlyWhenThereIsOne) {
         EXPECT_EQ(Millis::Format(c.time), c.text);
         EXPECT_EQ(Millis::Parse(c.text), c.time) << c.text;
     }
-    for (const char* bad : {"", "x", "1e3", "12ms", "1.5.2"})
+    for (const char* bad :
+         {"", "x", "1e3", "12ms", "1.5.2", "9223372036854775807", "99999999999999999999999.5"})
         EXPECT_FALSE(Millis::Parse(bad).has_value()) << bad;
 }
 
@@ -56,6 +57,13 @@ TEST(SessionLogTest, FileRoundTripKeepsMessagesWithTildesAndBlanks) {
     SessionLog::Save(file, entries);
     EXPECT_EQ(SessionLog::Load(file), entries);
     EXPECT_EQ(SessionLog::Parse("# comment\n\n5 A\r\n"), (std::vector<SessionEntry>{{5, "A"}}));
-    for (const char* text : {"A", "5A", "-1 A", "5 A\n4 B", "1.5 A"})
+    for (const char* text : {"A", "5A", "-1 A", "5 A\n4 B", "1.5 A", "99999999999999999999 A"})
         EXPECT_THROW(SessionLog::Parse(text), std::invalid_argument) << text;
+    // The clock's microseconds could not hold it: refused, where it once wrapped round.
+    try {
+        SessionLog::Parse("0 A\n9223372036854775000 B");
+        ADD_FAILURE();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "session line 2: time stamp too large to play: 9223372036854775000");
+    }
 }

@@ -39,8 +39,9 @@ TEST(ScenarioTest, ParsesEveryCommand) {
         {2'000'000us, Kind::Clench},
         {2'200'000us, Kind::TouchBegin, 225, 230},
         {2'250'000us, Kind::TouchMove, 200.5f, 210},
-        // The first touch's end comes 0.1 s after its begin, between the events that follow.
-        {2'300'000us, Kind::TouchEnd, 225, 230},
+        // The first touch's end comes 0.1 s after its begin, between the events that follow, and lifts
+        // where the finger moved to.
+        {2'300'000us, Kind::TouchEnd, 200.5f, 210},
         {2'400'000us, Kind::TouchBegin, 10, 20},
         {3'000'000us, Kind::Rotary, 0, 0, -2},
         {3'400'000us, Kind::TouchEnd, 10, 20},
@@ -82,6 +83,12 @@ TEST(ScenarioTest, NamesTheLineOfAnError) {
         {"1 rotary 1.5", "scenario line 1: not a whole number: 1.5"},
         {"1 signal maybe", "scenario line 1: unknown signal: maybe"},
         {"1 turn 90 -1", "scenario line 1: negative duration"},
+        // Beyond what the clock counts, or what a float holds.
+        {"1 touch 1 2 9e12", "scenario line 1: hold too long: 9e12"},
+        {"1 turn 90 1e300", "scenario line 1: duration too long: 1e300"},
+        {"1e300 tap", "scenario line 1: time too late: 1e300"},
+        {"1 touch 1e39 2", "scenario line 1: number out of range: 1e39"},
+        {"1 turn -1e39", "scenario line 1: number out of range: -1e39"},
     };
     for (const auto& c : cases) {
         try {
@@ -109,4 +116,25 @@ TEST(ScenarioTest, TheShippedDemoScenarioLoads) {
     ASSERT_FALSE(demo.Events().empty());
     EXPECT_EQ(demo.Events().back().kind, Kind::LinkLoss);
     EXPECT_THROW(Scenario::Load(std::string(KAVU_SCENARIO_DIR) + "/missing.txt"), std::runtime_error);
+}
+
+TEST(ScenarioTest, ASwipeLiftsWhereItMovedTo) {
+    const Scenario scenario =
+        Scenario::Parse("1 touch 10 20 1\n1.2 touchmove 30 20\n1.5 touchmove 60 25\n3 touch 5 5");
+    std::vector<std::pair<float, float>> ends;
+    for (const ScenarioEvent& e : scenario.Events())
+        if (e.kind == Kind::TouchEnd) ends.emplace_back(e.x, e.y);
+    EXPECT_EQ(ends, (std::vector<std::pair<float, float>>{{60, 25}, {5, 5}}));
+}
+
+// Neither reads as an empty scenario.
+TEST(ScenarioTest, ADirectoryOrADeviceIsNotAScenarioFile) {
+    for (const std::string& path : {std::string(KAVU_SCENARIO_DIR), std::string("/dev/null")}) {
+        try {
+            Scenario::Load(path);
+            ADD_FAILURE() << path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "not a regular file: " + path);
+        }
+    }
 }

@@ -117,6 +117,13 @@ protected:
     }
 };
 
+namespace Kavu {
+// Found by argument-dependent lookup, so the level prints by name rather than as raw bytes.
+inline void PrintTo(LogLevel level, std::ostream* os) {
+    *os << ToString(level);
+}
+}  // namespace Kavu
+
 inline std::string LevelName(const ::testing::TestParamInfo<Kavu::LogLevel>& info) {
     return Kavu::ToString(info.param);
 }

@@ -210,6 +210,10 @@ struct ConstrainedCase {
     Quaternion swing;  // what remains of extra: its swing, limited sideways, normalised
 };
 
+void PrintTo(const ConstrainedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ConstrainedTrackingTest : public WatchTrackerTest,
                                 public ::testing::WithParamInterface<ConstrainedCase> {};
 

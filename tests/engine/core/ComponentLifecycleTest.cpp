@@ -78,6 +78,15 @@ TEST_F(EngineFixture, DelayedDestroyWaitsForItsTime) {
     EXPECT_FALSE(ref);
 }
 
+// A delay beyond what the clock counts is "never", not a time that wrapped round into the past.
+TEST_F(EngineFixture, ADelayBeyondTheClockNeverComes) {
+    SceneObject& object = SceneObject::Create("a");
+    Ref<SceneObject> ref(object);
+    SceneObject::Destroy(object, 1e30f);
+    engine.RunFor(1.0f);
+    EXPECT_TRUE(ref);
+}
+
 TEST_F(EngineFixture, DestroyingComponentKeepsObject) {
     SceneObject& object = SceneObject::Create("a");
     auto& component = object.AddComponent<RecordingComponent>(journal, "a");

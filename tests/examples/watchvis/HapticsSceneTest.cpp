@@ -92,6 +92,10 @@ struct DurationCase {
     int duration;
 };
 
+void PrintTo(const DurationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HapticsDurationTest : public HapticsSceneTest, public ::testing::WithParamInterface<DurationCase> {};
 
 TEST_P(HapticsDurationTest, GrowsExponentiallyFromTheLeftEdgeToTheRight) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+// What a run cost from its start: wall time and the process's CPU time (every thread), with the CPU time
+// per notification, the figure that shows whether a long virtual run stays cheap.
+class RunCost {
+public:
+    RunCost();
+    std::string Report(double virtualSeconds, int notifications) const;
+
+private:
+    const std::chrono::steady_clock::time_point _wallStart;
+    const std::clock_t _cpuStart;
+};

@@ -1,0 +1,36 @@
+#include "apps/demo/DemoOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+DemoOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "kavu_demo");
+    return DemoOptions::Parse(static_cast<int>(args.size()), args.data());
+}
+
+TEST(DemoOptionsTest, ReadsEveryOptionInBothForms) {
+    const DemoOptions options = Parse({"--virtual=600", "--watch-name", "Wrist", "--scenario=s.txt",
+                                       "--record", "r.txt", "--link-loss-every=30"});
+    EXPECT_EQ(options.virtualSeconds, 600.0);
+    EXPECT_EQ(options.watchName, "Wrist");
+    EXPECT_EQ(options.scenarioFile, "s.txt");
+    EXPECT_EQ(options.recordFile, "r.txt");
+    EXPECT_EQ(options.linkLossEverySeconds, 30.0);
+    EXPECT_TRUE(Parse({"-h"}).help);
+}
+
+// A run that could never end, or never start, is refused before it begins.
+TEST(DemoOptionsTest, RefusesDurationsThatCannotBeRun) {
+    for (const char* seconds : {"inf", "-inf", "nan", "0", "-5", "1e300", "ten", "5s", ""}) {
+        SCOPED_TRACE(seconds);
+        EXPECT_THROW(Parse({"--virtual", seconds}), std::invalid_argument);
+        EXPECT_THROW(Parse({"--link-loss-every", seconds}), std::invalid_argument);
+    }
+}
+
+}  // namespace
