@@ -1,6 +1,7 @@
 // A scene with a WatchManager on a simulated headset, connected to a simulated watch on a virtual radio:
 // every tap on the watch is printed and answered with a vibration. It runs a few virtual seconds, then
 // ends by itself; it fails unless each tap came through and each vibration reached the watch.
+#include <cstddef>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kTaps = 3;
+constexpr std::size_t kTaps = 3;
 constexpr float kRunSeconds = 8.0f;
 
 }  // namespace
@@ -43,7 +44,7 @@ int main() {
                                                  AndroidBlePlugin::Create(radio));
     Application::SetPlatform(RuntimePlatform::Android);
 
-    int taps = 0;
+    std::size_t taps = 0;
     std::cout << std::fixed << std::setprecision(2);
     {
         Engine engine(clock);
@@ -57,7 +58,7 @@ int main() {
         });
         engine.RunFor(kRunSeconds);
     }
-    const auto vibrations = watch->InputsReceived();
+    const std::size_t vibrations = watch->InputsReceived();
     std::cout << taps << " taps, " << vibrations << " vibrations reached the watch\n";
     return taps == kTaps && vibrations == kTaps ? EXIT_SUCCESS : EXIT_FAILURE;
 }
