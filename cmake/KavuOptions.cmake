@@ -87,6 +87,30 @@ function(kavu_folder_headers var)
     set(${var} ${headers} PARENT_SCOPE)
 endfunction()
 
+# Stand-ins for the platforms' native libraries are shared libraries that programs load by name at run
+# time, never link; they all go to one folder that every test, benchmark and tool searches.
+set(KAVU_NATIVE_DIR ${PROJECT_BINARY_DIR}/native)
+add_custom_target(kavu_native_libraries)
+
+# kavu_native_library(NAME SOURCES... [DEPS ...]): a loadable library, file name as the platform names it.
+function(kavu_native_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} SHARED ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${KAVU_NATIVE_DIR})
+    add_dependencies(kavu_native_libraries ${name})
+endfunction()
+
+# kavu_loads_native_libraries(TARGET): the program finds the native stand-ins by name. The path is an
+# old-style RPATH, which the loader also searches for loads made from other objects: the sanitizers'
+# runtimes make every dlopen on the program's behalf.
+function(kavu_loads_native_libraries target)
+    set_property(TARGET ${target} APPEND PROPERTY BUILD_RPATH ${KAVU_NATIVE_DIR})
+    target_link_options(${target} PRIVATE -Wl,--disable-new-dtags)
+    add_dependencies(${target} kavu_native_libraries)
+endfunction()
+
 # kavu_test(NAME SOURCES... [DEPS ...] [THREADED]): one GoogleTest binary, one process per test.
 # THREADED tests are the ones CI also runs under ThreadSanitizer.
 function(kavu_test name)
@@ -100,6 +124,7 @@ function(kavu_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    kavu_loads_native_libraries(${name})
     # One label per test: a list would be split into separate properties on its way to ctest.
     set(label unit)
     if(ARG_THREADED)
@@ -129,4 +154,5 @@ function(kavu_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    kavu_loads_native_libraries(${name})
 endfunction()

@@ -39,9 +39,12 @@ void DemoDriver::Drive(int disconnectsSoFar) {
     if (disconnectsSoFar > _handledDisconnects) {
         _handledDisconnects = disconnectsSoFar;
         _reconnectAt = t + kReconnectDelaySeconds;
+    } else if (_reconnectAt < 0.0f && !_manager.IsConnected() && t - _lastConnect >= kAttemptSeconds) {
+        _reconnectAt = t;
     }
     if (_reconnectAt >= 0.0f && t >= _reconnectAt) {
         _reconnectAt = -1.0f;
+        _lastConnect = t;
         _manager.Connect();
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/EngineLog.h"
 
 namespace {
@@ -70,4 +71,9 @@ void Component::RunDestroy() {
     _destroyed = true;
     Refresh();
     if (_awoken) EngineLog::Guard([this] { OnDestroy(); });
+    _object->GetEngine().StopCoroutines(*this);
+}
+
+void Component::StartCoroutine(Coroutine routine) {
+    _object->GetEngine().StartCoroutine(std::move(routine), this);
 }

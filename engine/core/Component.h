@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/EngineObject.h"
 
 class SceneObject;
@@ -24,6 +25,10 @@ public:
 
     template <class T>
     T* GetComponent() const;
+
+    // Starts a per-frame routine: it runs now up to its first wait, is resumed on the main thread in the
+    // frames that follow, and ends when this component is destroyed.
+    void StartCoroutine(Coroutine routine);
 
 protected:
     // Components are made by SceneObject::AddComponent, which gives them their object before the

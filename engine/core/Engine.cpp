@@ -87,7 +87,13 @@ void Engine::Step() {
     {
         HandlingScope frame(*this);
         RunComponents();
+        _coroutines.ResumeDue();
     }
+}
+
+void Engine::StartCoroutine(Coroutine coroutine, const Component* owner) {
+    HandlingScope scope(*this);
+    _coroutines.Start(std::move(coroutine), owner);
 }
 
 void Engine::RunFor(float seconds) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/CoroutineScheduler.h"
 #include "engine/core/MessageQueue.h"
 #include "engine/core/Ref.h"
 
@@ -17,8 +19,8 @@ class Component;
 
 // The frame loop and the scene. One engine is current at a time; scene objects live in it.
 // A frame: wait one frame interval on the clock, deliver the messages posted since the last frame (in
-// order), run Start for components in their first frame, Update for all live ones, then carry out the
-// destructions requested during the frame.
+// order), run Start for components in their first frame, Update for all live ones, resume the coroutines
+// whose wait is over, then carry out the destructions requested during the frame.
 class Engine {
 public:
     static constexpr std::chrono::microseconds kDefaultFrameInterval{16'667};
@@ -47,6 +49,11 @@ public:
     // Steps until condition holds or maxSeconds of frame time passed; returns whether it held.
     bool RunUntil(const std::function<bool()>& condition, float maxSeconds);
 
+    // Runs the coroutine now, up to its first wait; owned by a component, it ends with that component.
+    void StartCoroutine(Coroutine coroutine, const Component* owner = nullptr);
+    void StopCoroutines(const Component& owner) { _coroutines.StopOwnedBy(owner); }
+    std::size_t RunningCoroutines() const { return _coroutines.Running(); }
+
     // Destroys every object that is not persistent, as loading another scene does.
     void LoadScene();
     // Raises OnApplicationQuit on every live component, then destroys every object.
@@ -60,17 +67,8 @@ public:
     // Posts to the current engine; dropped when there is none.
     static void Post(std::string objectName, std::string method, std::optional<std::string> argument);
 
-private:
-    friend class SceneObject;
-
-    void DeliverPosted();
-    void DestroyDue();
-    void RunComponents();
-    // Carries out requested destructions once no message or frame is being handled.
-    void FlushDestroyed();
-    void DestroyAll();
-
-    // Destructions requested while a message or a frame is handled wait until it ends.
+    // Destructions requested while a message or a frame is handled wait until it ends. Code that handles
+    // a message outside the engine's own delivery opens one, so that it is never destroyed midway.
     class HandlingScope {
     public:
         explicit HandlingScope(Engine& engine) : _engine(engine) { ++_engine._handlingDepth; }
@@ -85,8 +83,20 @@ private:
         Engine& _engine;
     };
 
+private:
+    friend class SceneObject;
+
+    void DeliverPosted();
+    void DestroyDue();
+    void RunComponents();
+    // Carries out requested destructions once no message or frame is being handled.
+    void FlushDestroyed();
+    void DestroyAll();
+
     Clock& _clock;
     std::chrono::microseconds _frameInterval = kDefaultFrameInterval;
+    // Before the objects: their destruction stops the routines they own.
+    CoroutineScheduler _coroutines{_clock};
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<std::pair<std::chrono::microseconds, Ref<SceneObject>>> _delayedDestroys;
     std::vector<Ref<Component>> _componentDestroys;

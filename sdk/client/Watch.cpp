@@ -39,6 +39,7 @@ void Watch::Connect(std::string name, Action onConnected, Action onDisconnected,
                     [[maybe_unused]] Action onTimeout, int timeout) {
     _onConnected = std::move(onConnected);
     _onDisconnected = std::move(onDisconnected);
+    if (_connector) _earlierConnectors.push_back(std::move(_connector));
     std::vector<std::string> advertisedServices{GattServices::InteractionServiceUUID};
     const std::weak_ptr alive(_alive);
     _connector = GattConnector::Create(
@@ -54,8 +55,13 @@ void Watch::Connect(std::string name, Action onConnected, Action onDisconnected,
 
 void Watch::Disconnect() {
     Logger().Trace("Disconnect");
-    if (_connector) _connector->StopAndDisconnect();
+    StopAttempts();
     if (_client) _client->Disconnect();
+}
+
+void Watch::StopAttempts() {
+    for (const auto& earlier : std::exchange(_earlierConnectors, {})) earlier->StopAndDisconnect();
+    if (_connector) _connector->StopAndDisconnect();
 }
 
 void Watch::Vibrate(int length, float amplitude) {
@@ -81,19 +87,20 @@ void Watch::Send(const std::vector<std::uint8_t>& bytes) {
 void Watch::OnAccept(const std::shared_ptr<GattConnection>& conn) {
     Logger().Trace("OnAccept");
     _client = conn;
-    // The address, not the connection: the connection holds this handler.
-    conn->OnDisconnect.Add(
-        [alive = std::weak_ptr(_alive), address = conn->Address()](const std::shared_ptr<GattConnection>& c) {
-            if (const auto self = alive.lock()) self->OnDisconnect(address, c);
-        });
+    conn->OnDisconnect.Add([alive = std::weak_ptr(_alive)](const std::shared_ptr<GattConnection>& c) {
+        if (const auto self = alive.lock()) self->OnDisconnect(c);
+    });
+    // The other attempts under way hand over nothing more.
+    StopAttempts();
     connectAction();
     // A copy: the callback may start a new attempt, which replaces it.
     const Action onConnected = _onConnected;
     if (onConnected) onConnected();
 }
 
-void Watch::OnDisconnect(const std::string& acceptedAddress, const std::shared_ptr<GattConnection>& c) {
-    if (c->Address() != acceptedAddress) return;
+void Watch::OnDisconnect(const std::shared_ptr<GattConnection>& c) {
+    // A connection accepted earlier and since replaced changes nothing.
+    if (c != _client) return;
     disconnectAction();
     const Action onDisconnected = _onDisconnected;
     if (onDisconnected) onDisconnected();

@@ -33,10 +33,12 @@ public:
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
-    // Starts a connection attempt with a new connector; a previous one is not stopped. timeout in ms.
-    // onTimeout is taken for the owner's sake only: the connector reports its time-out to nobody.
+    // Starts a connection attempt with a new connector. An attempt already under way is not stopped: it
+    // runs on, and whichever attempt accepts a watch first hands it over and stops the others. The
+    // callbacks of the latest call are the ones raised. timeout in ms. onTimeout is taken for the
+    // owner's sake only: the connector reports its time-out to nobody.
     void Connect(std::string name, Action onConnected, Action onDisconnected, Action onTimeout, int timeout);
-    // Stops the running attempt and disconnects the accepted connection; the state changes only when the
+    // Stops the running attempts and disconnects the accepted connection; the state changes only when the
     // connection reports the disconnection.
     void Disconnect();
     // length clamped to 0..5000 ms, amplitude to 0..1; dropped when no connection was ever accepted.
@@ -64,13 +66,17 @@ private:
     static KavuLogger& Logger();
 
     void OnAccept(const std::shared_ptr<GattConnection>& conn);
-    void OnDisconnect(const std::string& acceptedAddress, const std::shared_ptr<GattConnection>& c);
+    void OnDisconnect(const std::shared_ptr<GattConnection>& c);
+    void StopAttempts();
     void connectAction();
     void disconnectAction();
     void Send(const std::vector<std::uint8_t>& bytes);
 
     std::shared_ptr<GattConnection> _client;
     std::shared_ptr<GattConnector> _connector;
+    // Attempts started before the latest one and still under way: kept running until one of the
+    // attempts wins or the watch is told to disconnect.
+    std::vector<std::shared_ptr<GattConnector>> _earlierConnectors;
     SubscriptionList _subs;
     bool _isConnected = false;
     std::optional<Vector3> _angularVelocity;

@@ -61,7 +61,10 @@ void GattConnection::SendBytes(Bytes data, const std::string& serviceUuid,
 
 void GattConnection::Disconnect() {
     Logger().Debug("Disconnect {0}", _address);
+    _disconnectRequested = true;
     if (_disconnected.exchange(true)) return;
+    // The address may belong to another connection's link.
+    if (!_registered) return;
     BLE().DisconnectPeripheral(_address, [](std::string_view) {});
 }
 
@@ -99,10 +102,15 @@ void GattConnection::OnCharacteristicReport(std::string_view address, std::strin
     if (!c->HasDiscoveredAll() || c->_isMatch) return;
     Logger().Debug("Connected device is a match: {0}.", c->_address);
     c->_isMatch = true;
-    BLE().RequestMtu(std::string(address), MTU, [c](std::string_view reported, int mtu) {
-        Logger().Debug("{0} got MTU {1}", reported, mtu);
-        c->Subscribe(c->SubscriptionCount());
-    });
+    BLE().RequestMtu(std::string(address), MTU, [](std::string_view a, int mtu) { OnMtuReport(a, mtu); });
+}
+
+void GattConnection::OnMtuReport(std::string_view address, int mtu) {
+    const auto c = Registered(address);
+    if (!c || !c->_isMatch) return;
+    Logger().Debug("{0} got MTU {1}", address, mtu);
+    if (std::exchange(c->_subscribing, true)) return;
+    c->Subscribe(c->SubscriptionCount());
 }
 
 void GattConnection::StartConnectionTimeout(std::chrono::milliseconds timeout) {
@@ -128,20 +136,33 @@ void GattConnection::OnConnectionTimeout() {
 
 void GattConnection::ConnectToPeripheral() {
     Logger().Trace("ConnectToPeripheral ({0})", _address);
+    if (_disconnected) {
+        EndWithoutLink();
+        return;
+    }
     bool registered;
     {
         std::lock_guard lock(Connections().mutex);
         registered = Connections().connections.try_emplace(_address, shared_from_this()).second;
+        _registered = registered;
     }
     if (!registered) {
         Logger().Error("Connection to this address exists");
+        EndWithoutLink();
         return;
     }
     BLE().ConnectToPeripheral(
         _address, [](std::string_view a) { OnConnectedReport(a); },
         [](std::string_view a, std::string_view s) { OnServiceReport(a, s); },
         [](std::string_view a, std::string_view s, std::string_view c) { OnCharacteristicReport(a, s, c); },
-        [self = shared_from_this()](std::string_view a) { self->OnDisconnectReport(a); });
+        [](std::string_view a) { OnDisconnectReport(a); });
+}
+
+// Its time-out must not disconnect the address; its creator hears that it is over as for any candidate.
+void GattConnection::EndWithoutLink() {
+    if (_connectionTimer) _connectionTimer->Close();
+    _disconnected = true;
+    OnDisconnect.Raise(shared_from_this());
 }
 
 void GattConnection::OnDisconnectReport(std::string_view address) {
@@ -153,10 +174,11 @@ void GattConnection::OnDisconnectReport(std::string_view address) {
         if (found == Connections().connections.end()) return;
         reported = std::move(found->second);
         Connections().connections.erase(found);
+        reported->_registered = false;
     }
     Logger().Trace("Disconnect callback {0}", address);
     reported->_disconnected = true;
-    OnDisconnect.Raise(reported);
+    reported->OnDisconnect.Raise(reported);
 }
 
 void GattConnection::Subscribe(int k) {
@@ -177,7 +199,7 @@ void GattConnection::Subscribe(int k) {
             Logger().Trace("Subscription notify: {0} {1}", a, ch);
         },
         [self = shared_from_this(), sub, k](std::string_view a, std::string_view ch, Bytes data) {
-            self->OnFirstData(sub, k, a, ch, data);
+            if (self->_registered) self->OnFirstData(sub, k, a, ch, data);
         });
 }
 
@@ -188,6 +210,7 @@ void GattConnection::OnFirstData(const Subscription& sub, int k, std::string_vie
         return;
     }
     if (!_acceptor(data)) {
+        _declined = true;
         Logger().Debug("Declining {0} due to _acceptor", address);
         return;
     }
@@ -215,11 +238,12 @@ void GattConnection::SubscribeRest(int k) {
         _address, sub.service, sub.characteristic,
         [self = shared_from_this(), characteristic = sub.characteristic, k](std::string_view,
                                                                             std::string_view) {
+            if (!self->_registered) return;
             Logger().Trace("{0} subscribed", characteristic);
             self->SubscribeRest(k - 1);
         },
-        [callback = sub.callback](std::string_view, std::string_view, Bytes data) {
-            if (callback) callback(data);
+        [self = shared_from_this(), callback = sub.callback](std::string_view, std::string_view, Bytes data) {
+            if (self->_registered && callback) callback(data);
         });
 }
 

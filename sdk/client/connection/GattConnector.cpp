@@ -47,6 +47,12 @@ GattConnector::GattConnector(GattConnection::ConnectionCallback onAccepted, std:
     MaxConnections = _nameSubstring.empty() ? 4 : 1;
 }
 
+GattConnector::~GattConnector() {
+    _timer->Close();
+    StopAndDisconnect();
+    if (_scanner->Scanning()) _scanner->StopScanning();
+}
+
 KavuLogger& GattConnector::Logger() {
     static auto* logger = new KavuLogger("GattConnector");
     return *logger;
@@ -60,10 +66,12 @@ GattConnection::ConnectionCallback GattConnector::Relay() {
 }
 
 void GattConnector::StopAndDisconnect() {
+    std::lock_guard queue(_queueMutex);
+    std::lock_guard set(_connectionsMutex);
     // Set first: a backend that reports the disconnections at once must not start a scan from OnDeclined.
     _hasTimedOut = true;
     _stopped = true;
-    std::lock_guard set(_connectionsMutex);
+    _futureConnections.clear();
     // Taken out before disconnecting, as those reports may come back into the set.
     for (const auto& conn : std::exchange(_connections, {})) conn->Disconnect();
 }
@@ -120,9 +128,13 @@ void GattConnector::OnScanFinish() {
 void GattConnector::TestConnections(const std::vector<GattScanner::ScanResult>& results) {
     {
         std::lock_guard queue(_queueMutex);
+        if (_stopped) return;
+        // The result set may hold an address under two names; it is one device.
         for (const auto& result : results) {
             _testedAddresses.insert(result.address);
-            _futureConnections.push_back(result.address);
+            if (std::find(_futureConnections.begin(), _futureConnections.end(), result.address) ==
+                _futureConnections.end())
+                _futureConnections.push_back(result.address);
         }
     }
     ConnectNext();
@@ -131,17 +143,17 @@ void GattConnector::TestConnections(const std::vector<GattScanner::ScanResult>& 
 void GattConnector::ConnectNext() {
     Logger().Trace("ConnectNext");
     std::lock_guard queue(_queueMutex);
-    if (_futureConnections.empty()) return;
+    if (_stopped || _futureConnections.empty()) return;
     const std::string address = std::move(_futureConnections.front());
     _futureConnections.pop_front();
     const auto conn = std::make_shared<GattConnection>(address, _subs, _acceptor);
     Logger().Trace("GattConnection({0})", address);
-    {
-        std::lock_guard set(_connectionsMutex);
-        if (std::none_of(_connections.begin(), _connections.end(),
-                         [&](const auto& other) { return *other == *conn; }))
-            _connections.push_back(conn);
-    }
+    // Held until it is connecting, so that an acceptance on another thread either misses it or finds it
+    // registered and disconnects it.
+    std::lock_guard set(_connectionsMutex);
+    if (std::none_of(_connections.begin(), _connections.end(),
+                     [&](const auto& other) { return *other == *conn; }))
+        _connections.push_back(conn);
     conn->Connect(Relay<&GattConnector::OnAccepted>(), Relay<&GattConnector::OnDeclined>(), ConnectionTimeout,
                   [weak = weak_from_this()](const std::shared_ptr<GattConnection>&) {
                       if (const auto self = weak.lock()) self->ConnectNext();
@@ -150,10 +162,13 @@ void GattConnector::ConnectNext() {
 
 void GattConnector::OnAccepted(const std::shared_ptr<GattConnection>& conn) {
     Logger().Trace("OnAccepted");
-    _completed = true;
     {
         std::lock_guard set(_connectionsMutex);
-        if (_connections.empty()) return;
+        // Stopped, another connection already won, or not (any longer) a candidate of this connector.
+        if (_stopped || std::find(_connections.begin(), _connections.end(), conn) == _connections.end())
+            return;
+        // Before the others go: their disconnect reports may come back at once and must not scan.
+        _completed = true;
         // Taken out before disconnecting, as those reports may come back into the set.
         for (const auto& other : std::exchange(_connections, {}))
             if (!(*other == *conn)) other->Disconnect();
@@ -165,22 +180,32 @@ void GattConnector::OnDeclined(const std::shared_ptr<GattConnection>& conn) {
     bool scanAgain;
     {
         std::lock_guard set(_connectionsMutex);
-        std::erase_if(_connections, [&](const auto& other) { return *other == *conn; });
+        std::erase(_connections, conn);
         Logger().Trace("OnDeclined {0}. {1} remain.", conn->Address(), _connections.size());
         if (Logger().IsEnabledFor(LogLevel::Verbose))
             for (const auto& other : _connections) Logger().Verbose("Remains: {0}", other->Address());
         scanAgain = _connections.empty() && !_completed;
     }
-    if (!scanAgain) return;
+    // A stopped or completed connector may hold the set lock further up (its disconnect reports may come
+    // at once), so it must not take the queue lock here; it wants no more candidates anyway.
+    if (_stopped || _completed) {
+        if (scanAgain) Scan();
+        return;
+    }
     // Outside the set lock: both paths go on into the queue lock. A candidate that never connected has
     // not moved the queue on; the candidates still waiting behind it get their turn before a new scan.
-    // A stopped connector still holds the set lock further up (its disconnect reports may come at once)
-    // and wants no more candidates anyway.
-    bool candidatesWaiting = false;
-    if (!_stopped) {
+    bool candidatesWaiting;
+    {
         std::lock_guard queue(_queueMutex);
+        // Nobody judged it: the next scan that reports it may try it again. A declined or timed-out one
+        // stays passed over.
+        if (conn->LostBeforeVerdict()) {
+            _testedAddresses.erase(conn->Address());
+            _scanner->Forget(conn->Address());
+        }
         candidatesWaiting = !_futureConnections.empty();
     }
+    if (!scanAgain) return;
     if (candidatesWaiting)
         ConnectNext();
     else

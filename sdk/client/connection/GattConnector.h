@@ -26,8 +26,13 @@ class OneShotTimer;
 //
 // Locks: the queue lock, then inside it the set lock, never the other way round. Both are re-entrant: a
 // backend that answers at once comes back into the connector on the same thread while it holds them.
+// Whether it was stopped is written under both and checked under one of them wherever the connector goes
+// on, so that a stop on one thread and the end of a scan on another leave no candidate behind.
 class GattConnector : public std::enable_shared_from_this<GattConnector> {
 public:
+    // Stops the scan under way and disconnects the candidates.
+    ~GattConnector();
+
     // Starts at once: initialises the backend and scans once it reports ready. A negative timeout means
     // none; 0 counts as already expired. An empty acceptor accepts everything.
     static std::shared_ptr<GattConnector> Create(GattConnection::ConnectionCallback onAccepted,
@@ -41,7 +46,8 @@ public:
     // Per-connection time-out.
     std::atomic<std::chrono::milliseconds> ConnectionTimeout{std::chrono::milliseconds{25000}};
 
-    // Disconnects the candidates and starts no further scan; a scan under way runs to its end.
+    // Disconnects the candidates, connects no queued one and starts no further scan; a scan under way runs
+    // to its end, and no acceptance reaches the on-accepted callback any more.
     void StopAndDisconnect();
     bool Completed() const { return _completed; }
 
@@ -64,13 +70,13 @@ private:
     void OnAccepted(const std::shared_ptr<GattConnection>& conn);
     void OnDeclined(const std::shared_ptr<GattConnection>& conn);
 
-    // Under the queue lock.
-    std::set<std::string> _testedAddresses;
+    // Under the queue lock. A candidate lost before any verdict leaves it, so a later scan may find it.
+    std::set<std::string, std::less<>> _testedAddresses;
     const std::shared_ptr<GattScanner> _scanner;
     const std::string _nameSubstring;
     std::atomic<std::chrono::milliseconds> _scanTimeout{std::chrono::milliseconds{3000}};
     std::atomic<bool> _hasTimedOut{false};
-    // Set by StopAndDisconnect: no queued candidate is connected any more.
+    // Set by StopAndDisconnect under both locks.
     std::atomic<bool> _stopped{false};
     std::shared_ptr<OneShotTimer> _timer;
     const SubscriptionList _subs;
@@ -79,7 +85,7 @@ private:
     std::recursive_mutex _queueMutex;
     std::deque<std::string> _futureConnections;
     std::recursive_mutex _connectionsMutex;
-    // Membership by address, in the order started.
+    // In the order started; one per address.
     std::vector<std::shared_ptr<GattConnection>> _connections;
 
     const GattConnection::ConnectionCallback _onAccepted;

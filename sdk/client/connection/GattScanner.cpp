@@ -9,7 +9,7 @@
 #include "sdk/client/transport/Gatt.h"
 #include "sdk/client/transport/GattImpl.h"
 #include "sdk/client/transport/JavaThreadAttacher.h"
-#include "util/AsciiCase.h"
+#include "util/Utf8Case.h"
 
 namespace Kavu {
 
@@ -93,7 +93,7 @@ void GattScanner::Scan(std::function<void()> onFinish, std::string_view nameSubs
     {
         std::lock_guard filter(_filterMutex);
         _maxDevices = maxDevices;
-        _nameSubstring = Kavu::Util::LowerAscii(nameSubstring);
+        _nameSubstring = Kavu::Util::LowerUtf8(nameSubstring);
     }
     {
         std::lock_guard results(_resultsMutex);
@@ -116,12 +116,20 @@ std::vector<GattScanner::ScanResult> GattScanner::PopResults() {
     return std::exchange(_scanResults, {});
 }
 
+void GattScanner::Forget(std::string_view address) {
+    std::lock_guard results(_resultsMutex);
+    const auto forgotten =
+        std::erase_if(_scanResults, [&](const ScanResult& r) { return r.address == address; });
+    _previouslyFound = std::max<std::ptrdiff_t>(0, _previouslyFound - static_cast<std::ptrdiff_t>(forgotten));
+}
+
 void GattScanner::StopScanning() {
     Logger().Debug("StopScanning");
-    _isAccepting = false;
     std::shared_ptr<OneShotTimer> timer;
     {
         std::lock_guard lock(_timerMutex);
+        _isAccepting = false;
+        _scanning = false;
         timer = std::move(_scanTimer);
     }
     if (timer) timer->Close();
@@ -137,11 +145,18 @@ void GattScanner::Terminate() {
 
 void GattScanner::StartScanning(std::function<void()> onFinish, std::chrono::milliseconds timeout) {
     const std::weak_ptr<GattScanner> weak = shared_from_this();
-    _isAccepting = true;
-    StartScanTimeout(timeout, onFinish);
-    auto endEarly = [weak, onFinish = std::move(onFinish)] {
+    std::uint64_t scan;
+    {
+        std::lock_guard lock(_timerMutex);
+        scan = ++_scan;
+        _isAccepting = true;
+        _scanning = true;
+    }
+    StartScanTimeout(scan, timeout, onFinish);
+    auto endEarly = [weak, scan, onFinish = std::move(onFinish)] {
         const auto self = weak.lock();
-        if (!self) return;
+        if (!self || !self->ClaimFinish(scan)) return;
+        Logger().Debug("Maximum devices reached");
         Logger().Trace("MaxDevices found");
         self->StopScanning();
         if (onFinish) onFinish();
@@ -158,33 +173,36 @@ void GattScanner::StartScanning(std::function<void()> onFinish, std::chrono::mil
         false, true, kAllRecordTypes);
 }
 
-void GattScanner::StartScanTimeout(std::chrono::milliseconds timeout, std::function<void()> onTimeout) {
+void GattScanner::StartScanTimeout(std::uint64_t scan, std::chrono::milliseconds timeout,
+                                   std::function<void()> onTimeout) {
     Logger().Trace("StartScanTimeout {0}", timeout.count());
     if (timeout <= std::chrono::milliseconds::zero()) return;
     auto timer = std::make_shared<OneShotTimer>(timeout);
-    timer->SetHandler(
-        [weak = weak_from_this(), weakTimer = std::weak_ptr(timer), onTimeout = std::move(onTimeout)] {
-            if (const auto self = weak.lock()) self->OnScanTimeout(weakTimer, onTimeout);
-        });
+    timer->SetHandler([weak = weak_from_this(), scan, onTimeout = std::move(onTimeout)] {
+        if (const auto self = weak.lock()) self->OnScanTimeout(scan, onTimeout);
+    });
     std::shared_ptr<OneShotTimer> previous;
     {
         std::lock_guard lock(_timerMutex);
+        // Stopped, or followed by another scan, before its time-out was set.
+        if (scan != _scan || !_isAccepting) return;
         previous = std::exchange(_scanTimer, timer);
     }
     if (previous) previous->Close();
     timer->Start();
 }
 
-void GattScanner::OnScanTimeout(const std::weak_ptr<OneShotTimer>& timer,
-                                const std::function<void()>& onTimeout) {
-    {
-        // A handler that started while its scan was stopped or replaced finds another timer, or none.
-        std::lock_guard lock(_timerMutex);
-        if (!_scanTimer || _scanTimer != timer.lock()) return;
-        _scanTimer.reset();
-    }
-    // The device limit may have ended this scan at the same moment; only one of them finishes it.
-    if (!_isAccepting.exchange(false)) return;
+bool GattScanner::ClaimFinish(std::uint64_t scan) {
+    std::lock_guard lock(_timerMutex);
+    if (scan != _scan || !_isAccepting) return false;
+    _isAccepting = false;
+    return true;
+}
+
+void GattScanner::OnScanTimeout(std::uint64_t scan, const std::function<void()>& onTimeout) {
+    // A handler that started while its scan was stopped, replaced or ended by the device limit finds
+    // another scan, or none that accepts.
+    if (!ClaimFinish(scan)) return;
     JavaThreadAttacher::AttachCurrentThread();
     Logger().Trace("ScanTimeout");
     StopScanning();
@@ -214,14 +232,14 @@ void GattScanner::OnScanTimeout(const std::weak_ptr<OneShotTimer>& timer,
 void GattScanner::ProcessScanResult(std::string_view address, std::string_view name, Bytes advertisedData,
                                     const std::function<void()>& onMaxDevices) {
     if (!_isAccepting) return;
-    const std::string adString = Kavu::Util::LowerAscii(DecodeUtf8(advertisedData));
+    const std::string adString = Kavu::Util::LowerUtf8(DecodeUtf8(advertisedData));
     bool endsScan = false;
     {
         std::lock_guard filter(_filterMutex);
         Logger().Debug("ProcessScanResult: name={0} address={1} nameString=({2}) looking for ({3})", name,
                        AfterLastDash(address), adString, _nameSubstring);
         if (!_nameSubstring.empty() && adString.find(_nameSubstring) == std::string::npos &&
-            Kavu::Util::LowerAscii(name).find(_nameSubstring) == std::string::npos)
+            Kavu::Util::LowerUtf8(name).find(_nameSubstring) == std::string::npos)
             return;
         std::lock_guard results(_resultsMutex);
         const bool limited = _maxDevices >= 1;
@@ -232,14 +250,11 @@ void GattScanner::ProcessScanResult(std::string_view address, std::string_view n
         } else {
             Logger().Trace("Not adding {0}", adString);
         }
-        // Claimed here, so that a report arriving on another thread cannot end the same scan twice.
-        endsScan = limited && NewResults() >= _maxDevices && _isAccepting.exchange(false);
+        endsScan = limited && NewResults() >= _maxDevices;
     }
     // Called after releasing the locks: ending the scan goes on into the connector, which may scan again.
-    if (endsScan) {
-        Logger().Debug("Maximum devices reached");
-        onMaxDevices();
-    }
+    // It claims the scan's end, which its time-out may have ended at the same moment.
+    if (endsScan) onMaxDevices();
 }
 
 bool GattScanner::Contains(const ScanResult& result) const {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -50,23 +51,33 @@ public:
               std::chrono::milliseconds timeout, int maxDevices);
     std::vector<ScanResult> PeekResults() const;
     std::vector<ScanResult> PopResults();
+    // Drops the results of this address, so that the next scan that reports it finds it anew.
+    void Forget(std::string_view address);
     void StopScanning();
+    // Between the start of a scan and StopScanning.
+    bool Scanning() const { return _scanning; }
     void Terminate();
 
 private:
     static KavuLogger& Logger();
 
     void StartScanning(std::function<void()> onFinish, std::chrono::milliseconds timeout);
-    void StartScanTimeout(std::chrono::milliseconds timeout, std::function<void()> onTimeout);
-    void OnScanTimeout(const std::weak_ptr<OneShotTimer>& timer, const std::function<void()>& onTimeout);
+    void StartScanTimeout(std::uint64_t scan, std::chrono::milliseconds timeout,
+                          std::function<void()> onTimeout);
+    void OnScanTimeout(std::uint64_t scan, const std::function<void()>& onTimeout);
+    // Whether the caller ends this scan: true once per scan, for the first of its time-out and its
+    // device limit, and never for a scan that was stopped or followed by another.
+    bool ClaimFinish(std::uint64_t scan);
     void ProcessScanResult(std::string_view address, std::string_view name, Bytes advertisedData,
                            const std::function<void()>& onMaxDevices);
     // Under _resultsMutex.
     bool Contains(const ScanResult& result) const;
     std::ptrdiff_t NewResults() const;
 
+    // Guards the timer, the scan's number and, for writes, _isAccepting.
     mutable std::mutex _timerMutex;
     std::shared_ptr<OneShotTimer> _scanTimer;
+    std::uint64_t _scan = 0;
 
     // The filter lock guards the fragment and the limit; the set lock is taken inside it, never around it.
     mutable std::mutex _filterMutex;
@@ -74,6 +85,7 @@ private:
     int _maxDevices = 0;
 
     std::atomic<bool> _isAccepting{true};
+    std::atomic<bool> _scanning{false};
     const std::vector<std::string> _advertisedServices;
 
     mutable std::mutex _resultsMutex;

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/EngineLog.h"
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/Gatt.h"
@@ -164,6 +165,8 @@ Kavu::KavuLogger& BluetoothDeviceScript::Logger() {
 
 void BluetoothDeviceScript::OnBluetoothMessage(std::optional<std::string_view> message) {
     if (!message) return;
+    // Last to go: a "DeInitialized" destroys this receiver only once the message has been handled.
+    const Engine::HandlingScope handling(Object().GetEngine());
     std::vector<std::string_view> fields = std::move(_fields);
     Split(*message, fields);
     if (Logger().IsEnabledFor(Kavu::LogLevel::Verbose)) Logger().Verbose(FieldDump(fields));
@@ -293,6 +296,7 @@ void BluetoothDeviceScript::OnBluetoothData(std::optional<std::string_view> base
 }
 
 void BluetoothDeviceScript::DrainQueuedMessages() {
+    const Engine::HandlingScope handling(Object().GetEngine());
     std::deque<std::string> messages;
     {
         std::lock_guard lock(_queueMutex);

@@ -33,9 +33,9 @@ public:
     // The backend every receiver talks to (GattImpl::Instance()).
     static Gatt& BLE();
 
-    // Parses and dispatches one message; an absent message is ignored. Main thread, while the engine
-    // handles a message or a frame: "DeInitialized" destroys this receiver, which the engine defers to the
-    // end of it.
+    // Parses and dispatches one message; an absent message is ignored. Main thread. "DeInitialized"
+    // destroys this receiver once the message has been handled (at the end of the engine message or
+    // frame under way, if any).
     void OnBluetoothMessage(std::optional<std::string_view> message);
     void OnBluetoothData(std::string_view deviceAddress, std::string_view characteristic,
                          std::optional<std::string_view> base64Data);

@@ -9,6 +9,7 @@
 #include "sdk/client/transport/DummyGatt.h"
 #include "sdk/client/transport/JavaThreadAttacher.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
+#include "sdk/client/transport/windows/WinGatt.h"
 
 namespace {
 
@@ -34,7 +35,13 @@ std::unique_ptr<Gatt> MakeBackend() {
         Kavu::JavaThreadAttacher::SetAttach(&JavaBridge::AttachCurrentThread);
         return std::make_unique<AndroidGatt>();
     }
-    return std::make_unique<DummyGatt>();
+    switch (Application::Platform()) {
+        case RuntimePlatform::WindowsEditor:
+        case RuntimePlatform::WindowsPlayer:
+            return std::make_unique<WinGatt>();
+        default:
+            return std::make_unique<DummyGatt>();
+    }
 }
 
 }  // namespace

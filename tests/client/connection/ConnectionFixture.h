@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -38,6 +41,21 @@ protected:
     static void Send(std::string_view message) { ScriptedGatt::Send(message); }
 
     void AdvanceMs(double millis) { clock.Advance(std::chrono::microseconds{std::llround(millis * 1000)}); }
+
+    // Advances on another thread, so that the timers falling due race meanwhile(), which starts after a
+    // busy wait of delay steps: rounds of a race with different delays meet at different points.
+    void AdvanceMsRacing(double millis, int delay, const std::function<void()>& meanwhile) {
+        std::atomic<bool> started{false};
+        std::thread advancing([&] {
+            started = true;
+            AdvanceMs(millis);
+        });
+        while (!started) std::this_thread::yield();
+        for (std::atomic<int> step{0}; step.fetch_add(1, std::memory_order_relaxed) < delay;) {
+        }
+        meanwhile();
+        advancing.join();
+    }
 
     // Every line logged since the test began.
     const std::vector<std::string>& Lines() {

@@ -185,17 +185,27 @@ TEST_F(GattConnectionTest, WithoutSubscriptionsTheFirstCharacteristicMakesAMatch
     EXPECT_EQ(gatt.Count("DisconnectPeripheral AA"), 1u);
 }
 
-TEST_F(GattConnectionTest, SecondConnectionToARegisteredAddressStaysSilent) {
+// A duplicate ends at once, as its creator hears, and never touches the registered peer's link.
+TEST_F(GattConnectionTest, SecondConnectionToARegisteredAddressEndsAtOnceAndLeavesTheLinkAlone) {
     const auto first = Connect("AA", Subscriptions({kOutput}), {}, 25000ms, "first ");
-    const auto second = Connect("AA", Subscriptions({kOutput}), {}, 0ms, "second ");
+    const auto second = Connect("AA", Subscriptions({kOutput}), {}, 25000ms, "second ");
     EXPECT_TRUE(Logged("[GattConnection] Connection to this address exists"));
     EXPECT_EQ(gatt.Count("ConnectToPeripheral AA"), 1u);
+    EXPECT_THAT(events, ElementsAre("second disconnect AA"));
+    EXPECT_TRUE(second->Disconnected());
     Peripheral("AA", {kOutput});
     Notify("AA", kOutput, {1});
-    DisconnectedReport("AA");
-    EXPECT_THAT(events, ElementsAre("first connected AA", "first accepted AA", "first disconnect AA"));
+    EXPECT_THAT(events, ElementsAre("second disconnect AA", "first connected AA", "first accepted AA"));
     EXPECT_FALSE(second->Accepted());
     EXPECT_FALSE(second->IsMatch());
+
+    // Neither its time-out nor a request to disconnect it reaches the first one's link.
+    AdvanceMs(25000);
+    second->Disconnect();
+    EXPECT_EQ(gatt.CountOf("DisconnectPeripheral"), 0u);
+    DisconnectedReport("AA");
+    EXPECT_THAT(events, ElementsAre("second disconnect AA", "first connected AA", "first accepted AA",
+                                    "first disconnect AA"));
 
     // Once the first is reported gone, the address may connect again.
     Connect("AA", Subscriptions({kOutput}));
@@ -246,24 +256,58 @@ TEST_F(GattConnectionTest, NoTimeoutUnlessItIsPositive) {
     EXPECT_FALSE(Logged("[GattConnection] Connection timeout set"));
 }
 
-// The platform keeps one disconnect callback: the most recent connection's.
-TEST_F(GattConnectionTest, MostRecentConnectionReportsEveryRegisteredDisconnection) {
+// The platform keeps one disconnect and one MTU callback, the most recent connection's; each report still
+// reaches the connection registered for its address.
+TEST_F(GattConnectionTest, EachReportReachesTheConnectionOfItsAddress) {
     const auto first = Connect("AA", Subscriptions({kOutput}), {}, 25000ms, "first ");
     const auto second = Connect("BB", Subscriptions({kOutput}), {}, 25000ms, "second ");
+    Peripheral("AA", {kOutput});
+    Peripheral("BB", {kOutput});
+    EXPECT_EQ(gatt.CountOf("SubscribeCharacteristicWithDeviceAddress"), 2u);
+    Notify("AA", kOutput, {1});
     DisconnectedReport("AA");
-    EXPECT_THAT(events, ElementsAre("second disconnect AA"));
+    EXPECT_THAT(events, ElementsAre("first connected AA", "second connected BB", "first accepted AA",
+                                    "first disconnect AA"));
     EXPECT_TRUE(first->Disconnected());
     EXPECT_FALSE(second->Disconnected());
     EXPECT_TRUE(Logged("[GattConnection] Disconnect callback AA"));
 
     // No longer registered, or never: nobody is told.
+    events.clear();
     DisconnectedReport("AA");
     DisconnectedReport("ZZ");
-    EXPECT_THAT(events, ElementsAre("second disconnect AA"));
+    EXPECT_THAT(events, IsEmpty());
     EXPECT_EQ(CountLogged("[GattConnection] Disconnect callback AA"), 1u);
 
+    // A new connection to the address: what the old one had subscribed to reaches only the new one.
+    const auto third = Connect("AA", Subscriptions({kOutput}), {}, 25000ms, "third ");
+    Notify("AA", kOutput, {2});
+    EXPECT_THAT(events, IsEmpty());
+    Peripheral("AA", {kOutput});
+    Notify("AA", kOutput, {3});
+    EXPECT_THAT(events, ElementsAre("third connected AA", "third accepted AA"));
+
     DisconnectedReport("BB");
-    EXPECT_THAT(events, ElementsAre("second disconnect AA", "second disconnect BB"));
+    EXPECT_THAT(events, ElementsAre("third connected AA", "third accepted AA", "second disconnect BB"));
+}
+
+TEST_F(GattConnectionTest, EachMtuAnswerSubscribesItsOwnConnectionOnce) {
+    const auto first = Connect("AA", Subscriptions({kOutput}));
+    const auto second = Connect("BB", Subscriptions({kOutput}));
+    for (const std::string address : {"AA", "BB"}) {
+        Send("DiscoveredService~" + address + "~" + std::string(kService));
+        Send("DiscoveredCharacteristic~" + address + "~" + std::string(kService) + "~" +
+             std::string(kOutput));
+    }
+    EXPECT_EQ(gatt.CountOf("RequestMtu"), 2u);
+    // As the editor backends answer: 0 at once, then the platform's value.
+    for (const std::string answer : {"MtuChanged~AA~0", "MtuChanged~AA~512", "MtuChanged~BB~512"})
+        Send(answer);
+    const std::string subscribe = "SubscribeCharacteristicWithDeviceAddress ";
+    const std::string rest = " " + std::string(kService) + " " + std::string(kOutput);
+    EXPECT_EQ(gatt.Count(subscribe + "AA" + rest), 1u);
+    EXPECT_EQ(gatt.Count(subscribe + "BB" + rest), 1u);
+    EXPECT_TRUE(Logged("[GattConnection] AA got MTU 0"));
 }
 
 TEST_F(GattConnectionTest, HandlersAddedLaterRunAfterTheConnectorsOne) {

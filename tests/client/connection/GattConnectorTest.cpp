@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <thread>
 
 #include "tests/client/connection/ConnectionFixture.h"
@@ -130,20 +132,85 @@ TEST_F(GattConnectorTest, EmptyScansDoubleTheScanTimeUpTo35Seconds) {
     EXPECT_EQ(CountLogged("[GattScanner] Popping 0 devices"), 6u);
 }
 
-TEST_F(GattConnectorTest, DevicesQueuedBeforeCountAsNothingNew) {
-    Start("watch", -1);
+// How a candidate of the first batch ended, and whether the next scan that reports it again tries it.
+struct Ending {
+    const char* name;
+    bool declines;  // the acceptor said no to its notification
+    bool linkLost;  // the platform reported it gone before our time-out asked
+    bool triedAgain;
+};
+
+void PrintTo(const Ending& e, std::ostream* os) {
+    *os << e.name;
+}
+
+class GattConnectorEnding : public ConnectorTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(GattConnectorEnding, OnlyACandidateLostBeforeAnyVerdictIsFoundAgain) {
+    const Ending& e = GetParam();
+    Start("watch", -1, [declines = e.declines](Bytes) { return !declines; });
     Send("Initialized");
     Discovered("AA", "My Watch");
     Send("ConnectedPeripheral~AA");
+    if (e.declines) {
+        Candidate("AA");
+        Notify("AA", kOutput, {1});
+    }
+    if (!e.linkLost) {
+        AdvanceMs(25000);
+        ASSERT_EQ(gatt.Count("DisconnectPeripheral AA"), 1u);
+    }
     DisconnectedReport("AA");
     EXPECT_EQ(Scans(), 2u);
 
-    // Still in the result set, and tried before: the scan ends by its time-out and finds nothing new.
     Discovered("AA", "My Watch");
     AdvanceMs(3000);
-    EXPECT_EQ(gatt.Count("ConnectToPeripheral AA"), 1u);
-    EXPECT_TRUE(Logged("[GattConnector] No new devices found. Scanning again"));
-    EXPECT_THAT(ScanTimeouts(), ElementsAre("3000", "3000", "6000"));
+    EXPECT_EQ(gatt.Count("ConnectToPeripheral AA"), e.triedAgain ? 2u : 1u);
+    EXPECT_EQ(Logged("[GattConnector] No new devices found. Scanning again"), !e.triedAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, GattConnectorEnding,
+                         ::testing::Values(Ending{"LinkLostBeforeAVerdict", false, true, true},
+                                           Ending{"Declined", true, false, false},
+                                           Ending{"DeclinedThenLost", true, true, false},
+                                           Ending{"TimedOutWithoutAVerdict", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A link of an earlier attempt whose disconnection has not been reported yet.
+TEST_F(GattConnectorTest, ADuplicateLeavesTheRegisteredLinkAloneAndTheConnectorGoesOn) {
+    CreateReceiver();
+    const auto earlier = std::make_shared<GattConnection>("AA", nullptr, nullptr);
+    earlier->Connect({}, {}, std::chrono::milliseconds::zero(), {});
+    Start("watch", -1);
+    Send("Initialized");
+    Discovered("AA", "My Watch");
+    EXPECT_TRUE(Logged("[GattConnection] Connection to this address exists"));
+    EXPECT_EQ(Scans(), 2u);
+
+    AdvanceMs(60000);
+    EXPECT_EQ(gatt.CountOf("DisconnectPeripheral"), 0u);
+    EXPECT_FALSE(earlier->Disconnected());
+
+    DisconnectedReport("AA");
+    Discovered("AA", "My Watch");
+    EXPECT_EQ(gatt.Count("ConnectToPeripheral AA"), 2u);
+    Candidate("AA");
+    Notify("AA", kOutput, {1});
+    EXPECT_THAT(Accepted(), ElementsAre("AA"));
+}
+
+TEST_F(GattConnectorTest, AnAddressReportedUnderTwoNamesIsQueuedOnce) {
+    Start("", -1);
+    Send("Initialized");
+    Discovered("AA", "First");
+    Discovered("AA", "Second");
+    Discovered("BB", "");
+    Discovered("CC", "");
+    ASSERT_EQ(gatt.Count("ConnectToPeripheral AA"), 1u);
+    Candidate("AA");
+    Candidate("BB");
+    EXPECT_THAT(gatt.CountOf("ConnectToPeripheral"), 3u);
+    EXPECT_FALSE(Logged("[GattConnection] Connection to this address exists"));
 }
 
 TEST_F(GattConnectorTest, CandidatesConnectOneAfterAnotherAndTheFirstAcceptedWins) {
@@ -197,6 +264,63 @@ TEST_F(GattConnectorTest, StopAndDisconnectDisconnectsEachCandidateOnceAndScansN
 
     // An acceptance after the stop is not reported.
     Notify("AA", kOutput, {1});
+    EXPECT_THAT(Accepted(), IsEmpty());
+}
+
+TEST_F(GattConnectorTest, ReportsAfterStopAndDisconnectConnectNothingNew) {
+    Start("", -1);
+    Send("Initialized");
+    Discovered("AA", "");
+    Discovered("BB", "");
+    AdvanceMs(3000);
+    ASSERT_EQ(gatt.Count("ConnectToPeripheral AA"), 1u);
+    connector->StopAndDisconnect();
+    Candidate("AA");
+    Notify("AA", kOutput, {1});
+    AdvanceMs(100000);
+    EXPECT_EQ(gatt.Count("ConnectToPeripheral BB"), 0u);
+    EXPECT_THAT(Accepted(), IsEmpty());
+    EXPECT_EQ(Scans(), 1u);
+}
+
+TEST_F(GattConnectorTest, DestroyingAConnectorStopsItsScanAndDisconnectsItsCandidates) {
+    Start("", -1);
+    Send("Initialized");
+    gatt.TakeCalls();
+    connector.reset();
+    EXPECT_THAT(gatt.TakeCalls(), ElementsAre("StopScan"));
+    Discovered("AA", "");
+    AdvanceMs(100000);
+    EXPECT_THAT(gatt.TakeCalls(), IsEmpty());
+
+    Start("", -1);
+    Send("Initialized");
+    Discovered("BB", "");
+    AdvanceMs(3000);
+    Candidate("BB");
+    gatt.TakeCalls();
+    connector.reset();
+    EXPECT_THAT(gatt.TakeCalls(), ElementsAre("DisconnectPeripheral BB"));
+    DisconnectedReport("BB");
+    AdvanceMs(100000);
+    EXPECT_THAT(gatt.Calls(), IsEmpty());
+}
+
+// The end of a scan on the timer thread against a stop on the main thread: whichever comes first, no
+// candidate is left connected.
+TEST_F(GattConnectorTest, StopAndDisconnectRacingTheEndOfAScanLeavesNoCandidate) {
+    Kavu::KavuLogger::SetGlobalLevel(Kavu::LogLevel::Info);
+    for (int round = 0; round < 300; ++round) {
+        const std::string address = "R" + std::to_string(round);
+        Start("", -1);
+        Send("Initialized");
+        Discovered(address, "");
+        AdvanceMsRacing(3000, round % 60 * 400, [&] { connector->StopAndDisconnect(); });
+        if (gatt.Count("ConnectToPeripheral " + address) == 1) {
+            EXPECT_EQ(gatt.Count("DisconnectPeripheral " + address), 1u) << address;
+        }
+        DisconnectedReport(address);
+    }
     EXPECT_THAT(Accepted(), IsEmpty());
 }
 

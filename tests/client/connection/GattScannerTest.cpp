@@ -68,9 +68,18 @@ TEST_F(GattScannerTest, NameFragmentMatchesTheNameOrTheAdvertisement) {
         bool kept;
     };
     const Case cases[] = {
-        {"wat", "My Watch", std::nullopt, true}, {"wat", "", "\x02\x01\x06WATCH", true},
-        {"WaT", "my watch", std::nullopt, true}, {"watch", "Phone", "pixel", false},
-        {"watch", "Phone", std::nullopt, false}, {"", "", std::nullopt, true},
+        {"wat", "My Watch", std::nullopt, true},
+        {"wat", "", "\x02\x01\x06WATCH", true},
+        {"WaT", "my watch", std::nullopt, true},
+        {"watch", "Phone", "pixel", false},
+        {"watch", "Phone", std::nullopt, false},
+        {"", "", std::nullopt, true},
+        // Every letter is lower-cased, not only ASCII ones.
+        {"WÄTCH", "Meine wätch", std::nullopt, true},
+        {"wätch", "MEINE WÄTCH", std::nullopt, true},
+        {"ΡΟΛΌΙ", "", "\x02\x01\x06ρολόι", true},
+        {"ЧАСЫ", "Мои часы", std::nullopt, true},
+        {"wätch", "WATCH", std::nullopt, false},
     };
     int device = 0;
     for (const Case& c : cases) {
@@ -250,6 +259,28 @@ TEST_F(GattScannerTest, ANewScanReplacesTheRunningTimeout) {
     EXPECT_EQ(finished, 0);
     AdvanceMs(2000);
     EXPECT_EQ(finished, 1);
+}
+
+// The time-out of a scan that the device limit ends at the same moment: the scan finishes once, and the
+// scan its end starts runs on untouched.
+TEST_F(GattScannerTest, AScanEndedByItsLimitAndItsTimeoutAtOnceFinishesOnce) {
+    Kavu::KavuLogger::SetGlobalLevel(Kavu::LogLevel::Info);
+    for (int round = 0; round < 300; ++round) {
+        const auto current = std::make_shared<GattScanner>();
+        std::atomic<int> firstFinished{0}, nextFinished{0};
+        current->Scan(
+            [&] {
+                if (++firstFinished == 1) current->Scan([&] { ++nextFinished; }, "", 3000ms, 1);
+            },
+            "", 3000ms, 1);
+        AdvanceMsRacing(3000, round % 30 * 20, [&] { Discovered("A" + std::to_string(round), ""); });
+        EXPECT_EQ(firstFinished, 1) << round;
+        // The next scan ends by its own limit or its own time-out, once.
+        Discovered("B" + std::to_string(round), "");
+        AdvanceMs(3000);
+        EXPECT_EQ(nextFinished, 1) << round;
+        current->StopScanning();
+    }
 }
 
 TEST_F(GattScannerTest, PopResultsEmptiesTheSetAndRestartsTheCount) {

@@ -166,6 +166,32 @@ TEST_F(ReceiverFixture, DeInitializedDestroysTheReceiverAfterTheMessageThenCalls
     EXPECT_EQ(TakeJournal(), (Lines{"Initialized again"}));
 }
 
+// Called by a backend directly, outside any engine message or frame: the receiver still goes only once
+// the message has been handled.
+TEST_F(ReceiverFixture, DeInitializedOutsideAnEngineMessageDestroysTheReceiverAfterIt) {
+    const std::vector<std::function<void(BluetoothDeviceScript&)>> entries{
+        [](BluetoothDeviceScript& r) { r.OnBluetoothMessage("DeInitialized"); },
+        [](BluetoothDeviceScript& r) {
+            {
+                std::lock_guard lock(r.QueueMutex());
+                r.MessagesToProcess = {"DeInitialized", "ConnectedPeripheral~B"};
+            }
+            r.DrainQueuedMessages();
+        },
+    };
+    for (const auto& deliver : entries) {
+        Gatt::InitSceneObject({}, {});
+        RegisterEverything();
+        Gatt::WithReceiver([this](BluetoothDeviceScript& r) {
+            r.DeinitializedAction = Share<>([this] { Record(Receiver() ? "still there" : "already gone"); });
+        });
+        deliver(*Receiver());
+        EXPECT_EQ(TakeJournal(), (Lines{"still there"}));
+        EXPECT_EQ(Receiver(), nullptr);
+        EXPECT_EQ(SceneObject::Find("BluetoothLEReceiver"), nullptr);
+    }
+}
+
 TEST_F(ReceiverFixture, ACallbackThatThrowsEndsOnlyItsOwnMessage) {
     Gatt::WithReceiver([](BluetoothDeviceScript& r) {
         r.ConnectedDisconnectPeripheralAction =

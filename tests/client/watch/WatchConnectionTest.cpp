@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -146,6 +147,71 @@ TEST_F(WatchConnectTest, ReportForAnotherAddressChangesNothing) {
     EXPECT_FALSE(watch->IsConnected());
     EXPECT_THAT(TakeJournal(), ElementsAre("disconnected"));
 }
+
+// The winner's disconnect report comes after a later candidate of its batch started connecting.
+TEST_F(WatchConnectTest, TheWinnersLinkLossIsHeardAfterALaterCandidateStartedConnecting) {
+    WatchPeer later("BB:00:00:00:00:02");
+    Connect("");
+    peer.Advertise();
+    later.Advertise();
+    clock.Advance(std::chrono::seconds(3));
+    peer.ComeUp();
+    ASSERT_EQ(gatt.Count("ConnectToPeripheral " + later.Address()), 1u);
+    peer.Notify(Approval());
+    ASSERT_TRUE(watch->IsConnected());
+    later.ReportDisconnected();
+    EXPECT_TRUE(watch->IsConnected());
+
+    peer.ReportDisconnected();
+    EXPECT_FALSE(watch->IsConnected());
+    EXPECT_THAT(TakeJournal(), ElementsAre("connected", "disconnected"));
+}
+
+// Where in an attempt the owner calls Connect a second time.
+struct SecondConnect {
+    const char* name;
+    int afterStep;  // 0 scanning, 1 advertised, 2 link up, 3 declined once, 4 accepted
+};
+
+void PrintTo(const SecondConnect& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WatchSecondConnectTest : public WatchFixture, public ::testing::WithParamInterface<SecondConnect> {};
+
+TEST_P(WatchSecondConnectTest, EndsWithAConnectedWatchThatVibratesAndDisconnects) {
+    const std::vector<std::function<void()>> steps{
+        [] {},
+        [this] { peer.Advertise(); },
+        [this] { peer.ComeUp(); },
+        [this] { peer.Notify(Hex("32 01 01")); },
+        [this] { peer.Notify(Approval()); },
+    };
+    Connect();
+    for (int step = 0; step <= GetParam().afterStep; ++step) steps[step]();
+    Connect();
+    // The rest of the way, without the declined notification.
+    for (int step = GetParam().afterStep + 1; step < static_cast<int>(steps.size()); ++step)
+        if (step != 3) steps[step]();
+    ASSERT_TRUE(watch->IsConnected());
+    EXPECT_EQ(gatt.Count("ConnectToPeripheral " + peer.Address()), 1u);
+    gatt.TakeCalls();
+    watch->Vibrate(100, 1.0f);
+    EXPECT_EQ(gatt.CountOf("WriteCharacteristic"), 1u);
+    watch->Disconnect();
+    EXPECT_EQ(gatt.Count("DisconnectPeripheral " + peer.Address()), 1u);
+    peer.ReportDisconnected();
+    EXPECT_FALSE(watch->IsConnected());
+    EXPECT_THAT(TakeJournal(), ElementsAre("connected", "disconnected"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, WatchSecondConnectTest,
+                         ::testing::Values(SecondConnect{"WhileScanning", 0},
+                                           SecondConnect{"WhileTheCandidateConnects", 1},
+                                           SecondConnect{"WhileTheCandidateIsJudged", 2},
+                                           SecondConnect{"AfterADeclinedNotification", 3},
+                                           SecondConnect{"WhenConnected", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WatchConnectTest, ReconnectsAfterADisconnection) {
     AcceptPeer();

@@ -1,0 +1,96 @@
+#include "sdk/client/transport/windows/BleApi.h"
+
+#include "sdk/client/KavuLogger.h"
+
+BleApi::BleApi(Kavu::KavuLogger& logger, std::string_view libraryName)
+    : _libraryName(libraryName),
+      _library(libraryName),
+      _startDeviceScan(Find<void(const char* const*, std::int32_t)>(logger, "StartDeviceScan")),
+      _pollDevice(Find<ScanStatus(DeviceUpdate*, Bool)>(logger, "PollDevice")),
+      _stopDeviceScan(Find<void()>(logger, "StopDeviceScan")),
+      _scanServices(Find<void(const char16_t*)>(logger, "ScanServices")),
+      _pollService(Find<ScanStatus(Service*, Bool)>(logger, "PollService")),
+      _scanCharacteristics(Find<void(const char16_t*, const char16_t*)>(logger, "ScanCharacteristics")),
+      _pollCharacteristic(Find<ScanStatus(Characteristic*, Bool)>(logger, "PollCharacteristic")),
+      _subscribeCharacteristic(Find<Bool(const char16_t*, const char16_t*, const char16_t*, Bool)>(
+          logger, "SubscribeCharacteristic")),
+      _pollData(Find<Bool(BLEData*, Bool)>(logger, "PollData")),
+      _sendData(Find<Bool(const BLEData*, Bool)>(logger, "SendData")),
+      _quit(Find<void()>(logger, "Quit")),
+      _getError(Find<void(ErrorMessage*)>(logger, "GetError")),
+      _disconnect(Find<void(const char16_t*)>(logger, "Disconnect")),
+      _registerLogCallback(Find<void(LogCallback)>(logger, "RegisterLogCallback")),
+      _pollDisconnected(_library.Find<Bool(DeviceUpdate*, Bool)>("PollDisconnected")) {
+    if (!_library.Loaded())
+        logger.Error("Cannot load the BLE library {0}: {1}", _libraryName, _library.LoadError());
+}
+
+template <class Function>
+Function* BleApi::Find(Kavu::KavuLogger& logger, std::string_view name) const {
+    if (!_library.Loaded()) return nullptr;
+    Function* found = _library.Find<Function>(name);
+    if (!found) logger.Error("The BLE library {0} has no function {1}", _libraryName, name);
+    return found;
+}
+
+void BleApi::StartDeviceScan(const char* const* serviceUuids, std::int32_t count) const {
+    if (_startDeviceScan) _startDeviceScan(serviceUuids, count);
+}
+
+BleApi::ScanStatus BleApi::PollDevice(DeviceUpdate& device) const {
+    return _pollDevice ? _pollDevice(&device, false) : ScanStatus::PROCESSING;
+}
+
+void BleApi::StopDeviceScan() const {
+    if (_stopDeviceScan) _stopDeviceScan();
+}
+
+void BleApi::ScanServices(const char16_t* deviceId) const {
+    if (_scanServices) _scanServices(deviceId);
+}
+
+BleApi::ScanStatus BleApi::PollService(Service& service) const {
+    return _pollService ? _pollService(&service, false) : ScanStatus::FINISHED;
+}
+
+void BleApi::ScanCharacteristics(const char16_t* deviceId, const char16_t* serviceId) const {
+    if (_scanCharacteristics) _scanCharacteristics(deviceId, serviceId);
+}
+
+BleApi::ScanStatus BleApi::PollCharacteristic(Characteristic& characteristic) const {
+    return _pollCharacteristic ? _pollCharacteristic(&characteristic, false) : ScanStatus::FINISHED;
+}
+
+bool BleApi::SubscribeCharacteristic(const char16_t* deviceId, const char16_t* serviceId,
+                                     const char16_t* characteristicId) const {
+    return _subscribeCharacteristic &&
+           _subscribeCharacteristic(deviceId, serviceId, characteristicId, false) != 0;
+}
+
+bool BleApi::PollData(BLEData& data) const {
+    return _pollData && _pollData(&data, false) != 0;
+}
+
+bool BleApi::SendData(const BLEData& data) const {
+    return _sendData && _sendData(&data, false) != 0;
+}
+
+void BleApi::Quit() const {
+    if (_quit) _quit();
+}
+
+void BleApi::GetError(ErrorMessage& error) const {
+    if (_getError) _getError(&error);
+}
+
+void BleApi::Disconnect(const char16_t* deviceId) const {
+    if (_disconnect) _disconnect(deviceId);
+}
+
+void BleApi::RegisterLogCallback(LogCallback callback) const {
+    if (_registerLogCallback) _registerLogCallback(callback);
+}
+
+bool BleApi::PollDisconnected(DeviceUpdate& device) const {
+    return _pollDisconnected && _pollDisconnected(&device, false) != 0;
+}

@@ -1,0 +1,152 @@
+#include "sdk/client/transport/windows/WinGatt.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "sdk/client/KavuLogger.h"
+#include "sdk/client/transport/windows/BluetoothLEW32.h"
+
+namespace {
+
+Kavu::KavuLogger& Logger() {
+    static auto* logger = new Kavu::KavuLogger("WinGatt");
+    return *logger;
+}
+
+BluetoothLEW32& Driver() {
+    return BluetoothLEW32::Instance();
+}
+
+}  // namespace
+
+void WinGatt::Log(const std::string& message) {
+    Logger().Debug(message);
+}
+
+BluetoothDeviceScript* WinGatt::Initialize(bool, bool, Action action, ErrorAction errorAction) {
+    InitSceneObject(std::move(action), std::move(errorAction));
+    BluetoothDeviceScript* receiver;
+    {
+        const VersionedMutex::ReadLock lock(ReceiverMutex());
+        receiver = bluetoothDeviceScript();
+    }
+    Driver().Initialize(receiver, false, false);
+    return receiver;
+}
+
+void WinGatt::DeInitialize(Action action) {
+    std::string receiverName;
+    const bool hasReceiver = WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DeinitializedAction = Share(std::move(action));
+        receiverName = receiver.Object().Name();
+    });
+    Driver().Deinitialize();
+    // The library says nothing when it is done; the editor answers at once. Sent through the engine, so
+    // that the receiver's destruction waits for the end of the message.
+    if (Application::IsEditor() && hasReceiver)
+        Engine::Current().SendMessage(receiverName, "OnBluetoothMessage", "DeInitialized");
+}
+
+void WinGatt::BluetoothEnable(bool) {}
+
+void WinGatt::BluetoothScanMode(ScanMode) {}
+
+void WinGatt::BluetoothConnectionPriority(ConnectionPriority) {}
+
+void WinGatt::PauseMessages(bool) {}
+
+void WinGatt::RequestMtu(const std::string& name, int, MtuAction action) {
+    const auto shared = Share(std::move(action));
+    WithReceiver([&](BluetoothDeviceScript& receiver) { receiver.RequestMtuAction = shared; });
+    // Windows negotiates the MTU by itself; only the editor answers.
+    if (Application::IsEditor()) Call(shared, std::string_view(name), 512);
+}
+
+void WinGatt::ScanForPeripheralsWithServices(std::span<const std::string> serviceUUIDs,
+                                             AddressNameAction action,
+                                             AdvertisingAction actionAdvertisingInfo, bool rssiOnly,
+                                             bool clearPeripheralList, int recordType) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DiscoveredPeripheralAction = Share(std::move(action));
+        receiver.DiscoveredPeripheralWithAdvertisingInfoAction = Share(std::move(actionAdvertisingInfo));
+        receiver.DiscoveredDeviceList.clear();
+    });
+    Driver().ScanForPeripheralsWithServices(serviceUUIDs, rssiOnly, clearPeripheralList, recordType);
+}
+
+void WinGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string>, AddressNameAction action) {
+    if (Application::IsEditor()) return;
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.RetrievedConnectedPeripheralAction = Share(std::move(action));
+        receiver.DiscoveredDeviceList.clear();
+    });
+}
+
+void WinGatt::StopScan() {
+    Driver().StopScan();
+}
+
+void WinGatt::DisconnectAll() {}
+
+void WinGatt::ConnectToPeripheral(const std::string& name, AddressAction connectAction,
+                                  ServiceAction serviceAction, CharacteristicAction characteristicAction,
+                                  AddressAction disconnectAction) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.ConnectedPeripheralAction = Share(std::move(connectAction));
+        receiver.DiscoveredServiceAction = Share(std::move(serviceAction));
+        receiver.DiscoveredCharacteristicAction = Share(std::move(characteristicAction));
+        receiver.ConnectedDisconnectPeripheralAction = Share(std::move(disconnectAction));
+    });
+    Driver().ConnectToPeripheral(name);
+}
+
+void WinGatt::DisconnectPeripheral(const std::string& name, AddressAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DisconnectedPeripheralAction = Share(std::move(action));
+    });
+    Driver().DisconnectPeripheral(name);
+}
+
+void WinGatt::ReadCharacteristic(const std::string& name, const std::string&, const std::string&,
+                                 ValueAction) {
+    if (Application::IsEditor()) return;
+    WithReceiver([&](BluetoothDeviceScript& receiver) { receiver.DidUpdateCharacteristicValueAction[name]; });
+}
+
+void WinGatt::WriteCharacteristic(const std::string& name, const std::string& service,
+                                  const std::string& characteristic, Bytes data, int length, bool,
+                                  AddressAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidWriteCharacteristicAction = Share(std::move(action));
+    });
+    if (Application::Platform() == RuntimePlatform::WindowsEditor)
+        Driver().WriteCharacteristic(name, service, characteristic, data, length, false);
+}
+
+void WinGatt::SubscribeCharacteristic(const std::string&, const std::string&, const std::string&,
+                                      NotificationAction, ValueAction) {}
+
+void WinGatt::SubscribeCharacteristicWithDeviceAddress(const std::string& name, const std::string& service,
+                                                       const std::string& characteristic,
+                                                       AddressNotificationAction notificationAction,
+                                                       AddressValueAction action) {
+    // The characteristic as given is the key: the driver reports it back unchanged.
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][characteristic] =
+            Share(std::move(notificationAction));
+        receiver.DidUpdateNotificationStateForCharacteristicAction[name][characteristic] = nullptr;
+        receiver.DidUpdateCharacteristicValueWithDeviceAddressAction[name][characteristic] =
+            Share(std::move(action));
+    });
+    Driver().SubscribeCharacteristicWithDeviceAddress(name, service, characteristic);
+}
+
+void WinGatt::UnSubscribeCharacteristic(const std::string& name, const std::string&,
+                                        const std::string& characteristic, NotificationAction action) {
+    if (Application::IsEditor()) return;
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][characteristic] =
+            nullptr;
+        receiver.DidUpdateNotificationStateForCharacteristicAction[name][characteristic] =
+            Share(std::move(action));
+    });
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sdk/client/KavuLogger.h"
+#include "sdk/client/transport/windows/BleApi.h"
+#include "sim/platform/windows/library/BleWinrtTypes.h"
+#include "tests/client/logging/LoggedLines.h"
+#include "util/Utf16.h"
+
+namespace {
+
+namespace Library = Kavu::Sim::Winrt;
+
+// The SDK's view of the records and the stand-in library's own agree field by field.
+static_assert(sizeof(BleApi::DeviceUpdate) == sizeof(Library::DeviceUpdate) &&
+              offsetof(BleApi::DeviceUpdate, name) == offsetof(Library::DeviceUpdate, name) &&
+              offsetof(BleApi::DeviceUpdate, advDataLen) == offsetof(Library::DeviceUpdate, advDataLen));
+static_assert(sizeof(BleApi::Characteristic) == sizeof(Library::Characteristic) &&
+              offsetof(BleApi::Characteristic, userDescription) ==
+                  offsetof(Library::Characteristic, userDescription));
+static_assert(sizeof(BleApi::BLEData) == sizeof(Library::BLEData) &&
+              offsetof(BleApi::BLEData, size) == offsetof(Library::BLEData, size) &&
+              offsetof(BleApi::BLEData, characteristicUuid) ==
+                  offsetof(Library::BLEData, characteristicUuid));
+static_assert(sizeof(BleApi::Service) == sizeof(Library::Service) &&
+              sizeof(BleApi::ErrorMessage) == sizeof(Library::ErrorMessage));
+
+Kavu::KavuLogger& Logger() {
+    static Kavu::KavuLogger logger("BluetoothLEW32");
+    return logger;
+}
+
+// Every call is safe without the function behind it, and finds nothing.
+void ExpectNothingFound(const BleApi& api) {
+    const char* none[] = {nullptr};
+    api.StartDeviceScan(none, 0);
+    BleApi::DeviceUpdate device{};
+    EXPECT_EQ(api.PollDevice(device), BleApi::ScanStatus::PROCESSING);
+    api.ScanServices(u"A");
+    BleApi::Service service{};
+    EXPECT_EQ(api.PollService(service), BleApi::ScanStatus::FINISHED);
+    BleApi::Characteristic characteristic{};
+    EXPECT_EQ(api.PollCharacteristic(characteristic), BleApi::ScanStatus::FINISHED);
+    EXPECT_FALSE(api.SubscribeCharacteristic(u"A", u"{S}", u"{C}"));
+    BleApi::BLEData data{};
+    EXPECT_FALSE(api.PollData(data));
+    EXPECT_FALSE(api.SendData(data));
+    EXPECT_FALSE(api.PollDisconnected(device));
+    api.Disconnect(u"A");
+    api.StopDeviceScan();
+    api.RegisterLogCallback(nullptr);
+}
+
+TEST(BleApi, AMissingLibraryIsOneErrorLineAndEveryCallFindsNothing) {
+    LoggedLines log;
+    const BleApi api(Logger(), "KavuNoSuchBleLibrary");
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("[BluetoothLEW32] Cannot load the BLE library KavuNoSuchBleLibrary: "))
+        << lines[0];
+    ExpectNothingFound(api);
+    api.Quit();
+    BleApi::ErrorMessage error{};
+    api.GetError(error);
+    EXPECT_EQ(Kavu::Util::Utf16::Read(error.msg), "");
+}
+
+TEST(BleApi, EachMissingFunctionIsNamedInAnErrorLineAndThePresentOnesWork) {
+    LoggedLines log;
+    const BleApi api(Logger(), "KavuPartialBleLibrary");
+    std::vector<std::string> lines = log.Take();
+    EXPECT_EQ(lines.size(), 12u);
+    for (const char* missing : {"StartDeviceScan", "PollDevice", "SendData", "RegisterLogCallback"})
+        EXPECT_NE(
+            std::find(lines.begin(), lines.end(),
+                      std::string("[BluetoothLEW32] The BLE library KavuPartialBleLibrary has no function ") +
+                          missing),
+            lines.end())
+            << missing;
+    ExpectNothingFound(api);
+    BleApi::ErrorMessage error{};
+    api.GetError(error);
+    EXPECT_EQ(Kavu::Util::Utf16::Read(error.msg), "Partial");
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/VirtualClock.h"
+#include "sdk/client/transport/android/AndroidGatt.h"
+#include "sdk/components/WatchManager.h"
+#include "sim/devices/DecoyDevice.h"
+#include "sim/devices/SimulatedWatch.h"
+#include "sim/platform/android/AndroidBlePlugin.h"
+#include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/platform/windows/WindowsBleLibrary.h"
+#include "sim/radio/Radio.h"
+#include "sim/scenario/ScenarioSource.h"
+
+using namespace Kavu::Sim;
+
+namespace {
+
+constexpr float kFindWithin = 120.0f;  // seconds of virtual time: scans back off, decoys time out
+
+// A platform setting in which the SDK connects, with the stand-in for that platform's BLE stack.
+struct Backend {
+    const char* name;
+    // Plays the platform's setting and puts its stand-in on the radio; what it returns keeps the stand-in
+    // there.
+    std::function<std::shared_ptr<void>(const std::shared_ptr<Radio>&)> install;
+};
+
+void PrintTo(const Backend& backend, std::ostream* os) {
+    *os << backend.name;
+}
+
+std::string TestName(const Backend& backend) {
+    std::string name = backend.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+// The headset: the Android backend and the plugin found on the Java bridge.
+std::shared_ptr<void> InstallAndroid(const std::shared_ptr<Radio>& radio) {
+    Application::SetPlatform(RuntimePlatform::Android);
+    Application::SetIsEditor(false);
+    struct Installed {
+        explicit Installed(const std::shared_ptr<Radio>& radio) : plugin(AndroidBlePlugin::Create(radio)) {}
+        std::shared_ptr<AndroidBlePlugin> plugin;
+        AndroidPluginRegistration registration{std::string(AndroidGatt::kPluginClassName), plugin};
+    };
+    return std::make_shared<Installed>(radio);
+}
+
+// The editor on Windows: the Windows backend, its driver polling the library loaded by name.
+std::shared_ptr<void> InstallWindowsEditor(const std::shared_ptr<Radio>& radio) {
+    return WindowsBleLibrary::InstallInWindowsEditor(radio);
+}
+
+const std::vector<Backend> kBackends = {
+    {"android", InstallAndroid},
+    {"windows-editor", InstallWindowsEditor},
+};
+
+// A scene with a watch manager, and a radio with one simulated watch and whatever decoys a test adds. The
+// world outlives the engine: destroying the manager disconnects through it.
+class EndToEnd {
+protected:
+    VirtualClock clock;
+    std::shared_ptr<Radio> radio = Radio::Create(clock);
+    std::shared_ptr<SimulatedWatch> watch;
+    std::shared_ptr<void> stack;
+    std::optional<Engine> engine;
+    WatchManager* manager = nullptr;
+
+    void AddDecoy(DecoyConfig config) { radio->Add(std::make_shared<DecoyDevice>(clock, std::move(config))); }
+
+    void Start(const Backend& backend, const std::string& scenario = "") {
+        stack = backend.install(radio);
+        watch = std::make_shared<SimulatedWatch>(clock, WatchConfig{},
+                                                 std::make_shared<ScenarioSource>(Scenario::Parse(scenario)));
+        radio->Add(watch);
+        engine.emplace(clock);
+        manager = &SceneObject::Create("Watch Manager").AddComponent<WatchManager>();
+        manager->watchName = "Kavu Watch";
+    }
+
+    bool RunUntilConnected() {
+        return engine->RunUntil([&] { return manager->IsConnected(); }, kFindWithin);
+    }
+    bool RunUntilDisconnected() {
+        return engine->RunUntil([&] { return !manager->IsConnected(); }, kFindWithin);
+    }
+};
+
+class BackendEndToEnd : public EndToEnd, public ::testing::TestWithParam<Backend> {};
+
+TEST_P(BackendEndToEnd, WatchFoundByNameAmongOtherDevicesAndItsStreamDecoded) {
+    AddDecoy(
+        {.name = "Heart Strap", .address = "D4:6A:91:4C:0D:01", .behaviour = DecoyBehaviour::NoProtocol});
+    AddDecoy(
+        {.name = "Kitchen Scale", .address = "D4:6A:91:4C:0D:02", .behaviour = DecoyBehaviour::NotUpdates});
+    Start(GetParam(), "1.0 tap\n1.2 rotary 1\n1.4 touch 225 225 0.5\n");
+    ASSERT_TRUE(RunUntilConnected());
+    EXPECT_TRUE(watch->IsStreaming());
+
+    engine->RunFor(3.0f);
+    EXPECT_GT(manager->Acceleration().Magnitude(), 1.0f);
+    const Quaternion q = manager->Orientation();
+    EXPECT_GT(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 0.5f);
+    EXPECT_EQ(manager->TapCount(), 1);
+    EXPECT_NE(manager->RotaryPosition(), 0);
+    EXPECT_FALSE(manager->IsTouching());
+    EXPECT_EQ(manager->TouchCoordinates(), Vector2(225, 225));
+}
+
+TEST_P(BackendEndToEnd, VibrationArrivesAtTheWatchWithTheExactBytes) {
+    Start(GetParam());
+    ASSERT_TRUE(RunUntilConnected());
+    manager->Vibrate(500, 0.5f);
+    engine->RunFor(0.5f);
+    const auto inputs = watch->ReceivedInputs();
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].bytes, (std::vector<std::uint8_t>{0x0a, 0x0a, 0x08, 0x01, 0x15, 0x00, 0x00, 0x00,
+                                                          0x3f, 0x18, 0xf4, 0x03}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackendEndToEnd, ::testing::ValuesIn(kBackends),
+                         [](const auto& info) { return TestName(info.param); });
+
+struct Ending {
+    const char* name;
+    const char* scenario;  // the end comes from the watch's stream...
+    bool loseLink;         // ...or from the radio
+};
+
+void PrintTo(const Ending& ending, std::ostream* os) {
+    *os << ending.name;
+}
+
+class BackendEnding : public EndToEnd, public ::testing::TestWithParam<std::tuple<Backend, Ending>> {};
+
+TEST_P(BackendEnding, EndsDisconnectedAndASecondConnectSucceeds) {
+    const auto& [backend, ending] = GetParam();
+    Start(backend, ending.scenario);
+    ASSERT_TRUE(RunUntilConnected());
+    engine->RunFor(0.5f);
+    if (ending.loseLink) watch->LoseLink();
+    ASSERT_TRUE(RunUntilDisconnected());
+    EXPECT_EQ(manager->Acceleration(), Vector3::zero());
+
+    manager->Connect();
+    EXPECT_TRUE(RunUntilConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, BackendEnding,
+    ::testing::Combine(::testing::ValuesIn(kBackends),
+                       ::testing::Values(Ending{"DisconnectSignal", "3.0 disconnect\n", false},
+                                         Ending{"LinkLoss", "", true})),
+    [](const auto& info) { return TestName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
+
+struct Decoy {
+    const char* name;
+    DecoyBehaviour behaviour;
+};
+
+void PrintTo(const Decoy& decoy, std::ostream* os) {
+    *os << decoy.name;
+}
+
+class BackendDecoy : public EndToEnd, public ::testing::TestWithParam<std::tuple<Backend, Decoy>> {};
+
+TEST_P(BackendDecoy, DecoyWithTheWatchsNameIsPassedOver) {
+    const auto& [backend, decoy] = GetParam();
+    AddDecoy({.name = "Kavu Watch (impostor)", .address = "D4:6A:91:4C:0D:03", .behaviour = decoy.behaviour});
+    Start(backend);
+    ASSERT_TRUE(RunUntilConnected());
+    EXPECT_TRUE(watch->IsStreaming());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decoys, BackendDecoy,
+    ::testing::Combine(::testing::ValuesIn(kBackends),
+                       ::testing::Values(Decoy{"Declines", DecoyBehaviour::Declines},
+                                         Decoy{"NeverAnswers", DecoyBehaviour::NeverAnswers},
+                                         Decoy{"SendsNoUpdates", DecoyBehaviour::NotUpdates})),
+    [](const auto& info) { return TestName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Kavu::Util {
+
+// UTF-8 text to and from the zero-terminated UTF-16 buffers of native libraries. Invalid input turns into
+// U+FFFD rather than failing.
+class Utf16 {
+public:
+    static std::u16string FromUtf8(std::string_view text);
+    static std::string ToUtf8(std::u16string_view text);
+
+    // Writes the text and a terminating zero, cut to fit (never inside a surrogate pair).
+    static void Write(std::string_view text, std::span<char16_t> buffer);
+    // The text up to the first zero, or the whole buffer when it holds none.
+    static std::string Read(std::span<const char16_t> buffer);
+};
+
+}  // namespace Kavu::Util
