@@ -32,6 +32,7 @@ DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
         .Value("--watch-name", [&](const std::string& v) { options.watchName = v; })
         .Value("--scenario", [&](const std::string& v) { options.scenarioFile = v; })
         .Value("--record", [&](const std::string& v) { options.recordFile = v; })
+        .Value("--platform", [&](const std::string& v) { options.platform = v; })
         .Value("--link-loss-every", [&](const std::string& v) { options.linkLossEverySeconds = Seconds(v); })
         .Parse(argc, argv);
     return options;
@@ -52,6 +53,8 @@ Options (each also as --name=value):
   --scenario FILE            a scenario script for the watch (default: a built-in tour of every input)
   --record FILE              write every message the Android plugin sent to the SDK, with its time, to FILE
   --link-loss-every SECONDS  walk out of the watch's range every SECONDS (the watch reconnects each time)
+  --platform NAME            the platform played, each with its own backend and BLE stack stand-in:
+                             android (the headset, default), windows-editor, macos-editor or uwp
   --help                     this text
 
 In real time the view refreshes in place; stop with Ctrl-C.

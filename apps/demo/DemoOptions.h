@@ -8,6 +8,7 @@ struct DemoOptions {
     std::string watchName = "Kavu Watch";
     std::string scenarioFile;  // empty: the built-in demo scenario
     std::string recordFile;    // empty: no recording
+    std::string platform = "android";
     // Set: run this many seconds in virtual time and print a summary; unset: real time until Ctrl-C.
     std::optional<double> virtualSeconds;
     // Set: the person walks out of the watch's range this often, from this many seconds on.

@@ -147,7 +147,7 @@ std::string DemoView::Panel() const {
     if (_sensors.dial) out << "Dial              " << TextOf(_sensors.dial->dialText) << " steps\n";
     if (_sensors.taps) {
         const bool flashing = _sensors.taps->tapThingRenderer &&
-                              _sensors.taps->tapThingRenderer->MaterialColor() == Color::black();
+                              _sensors.taps->tapThingRenderer->GetMaterial().GetColor() == Color::black();
         out << "Taps              " << TextOf(_sensors.taps->tapCountText) << (flashing ? "   * flash *" : "")
             << "\n";
     }

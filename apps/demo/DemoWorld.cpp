@@ -1,15 +1,19 @@
 #include "apps/demo/DemoWorld.h"
 
+#include <stdexcept>
+
 #include "engine/android/AndroidPermissions.h"
-#include "engine/core/Application.h"
-#include "sdk/client/transport/android/AndroidGatt.h"
 #include "sim/scenario/ScenarioSource.h"
 
 using namespace Kavu::Sim;
 
-DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const std::string& recordFile)
+DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const PlatformChoice& platform,
+                     const std::string& recordFile)
     : _radio(Radio::Create(clock)) {
-    Application::SetPlatform(RuntimePlatform::Android);
+    if (!recordFile.empty() && !platform.IsAndroid())
+        throw std::invalid_argument(
+            "--record keeps the Android plugin's messages: use it with --platform android");
+    platform.Apply();
     AndroidPermissions::SetAnswer("android.permission.ACCESS_FINE_LOCATION",
                                   AndroidPermissions::Answer::GrantedOnRequest);
     _watch = std::make_shared<SimulatedWatch>(clock, WatchConfig{.inputsKept = 1},
@@ -21,13 +25,8 @@ DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const std::string& 
                                                                  .address = "D4:6A:91:4C:0D:02",
                                                                  .behaviour = DecoyBehaviour::NeverAnswers}));
     _radio->Add(_watch);
-    _plugin = AndroidBlePlugin::Create(_radio);
-    if (!recordFile.empty()) {
-        _recorder = std::make_shared<SessionRecorder>(clock, recordFile);
-        _plugin->SetRecorder(_recorder);
-    }
-    _registration =
-        std::make_unique<AndroidPluginRegistration>(std::string(AndroidGatt::kPluginClassName), _plugin);
+    if (!recordFile.empty()) _recorder = std::make_shared<SessionRecorder>(clock, recordFile);
+    _stack = platform.Install(_radio, _recorder);
 }
 
 std::vector<std::string> DemoWorld::AdvertisedNames() const {

@@ -44,7 +44,7 @@ int Run(const DemoOptions& options) {
     // The engine log would tear the refreshed view apart; it is printed with it instead. Its information
     // lines (the tracker writes one per frame) would drown the events.
     LogCapture log(LogType::Warning);
-    DemoWorld world(*clock, scenario, options.recordFile);
+    DemoWorld world(*clock, scenario, PlatformChoice::Parse(options.platform), options.recordFile);
     {
         Engine engine(*clock);
         DemoSession session(engine, world, options.watchName, options.linkLossEverySeconds);

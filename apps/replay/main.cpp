@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apps/options/CommandLine.h"
+#include "apps/platform/PlatformChoice.h"
 #include "apps/replay/SessionPlayer.h"
 #include "engine/core/EngineLog.h"
 #include "engine/core/RealClock.h"
@@ -22,7 +23,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: kavu_replay [--real-time] [--level LEVEL] SESSION_FILE   (options also as --name=value)\n"
+    "Usage: kavu_replay [--real-time] [--level LEVEL] [--platform NAME] SESSION_FILE   (options also as "
+    "--name=value)\n"
     "\n"
     "Plays a file of backend text messages, one per line as \"<milliseconds> <message>\", through the\n"
     "BLE message receiver on an engine and prints every callback the messages reach.\n"
@@ -30,6 +32,8 @@ constexpr std::string_view kUsage =
     "  --real-time    wait out the time stamps on the wall clock (default: virtual time, as fast as "
     "possible)\n"
     "  --level LEVEL  the SDK's log level: Verbose, Trace, Debug (default), Info, Warning, Error or Off\n"
+    "  --platform NAME  the platform played, whose backend the receiver works with: android (default),\n"
+    "                 windows-editor, macos-editor or uwp\n"
     "  -h, --help     show this help\n"
     "\n"
     "Example: kavu_replay data/sample-session.txt\n";
@@ -71,6 +75,7 @@ int main(int argc, char** argv) {
                        if (!level) throw std::invalid_argument("unknown log level '" + name + "'");
                        options.level = *level;
                    })
+            .Value("--platform", [&](const std::string& name) { PlatformChoice::Parse(name).Apply(); })
             .Positional([&](const std::string& path) {
                 if (!options.path.empty()) throw std::invalid_argument("only one session file can be played");
                 options.path = path;

@@ -1,5 +1,11 @@
 #include "engine/core/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "engine/core/Engine.h"
 #include "engine/core/EngineLog.h"
 
@@ -8,6 +14,9 @@ thread_local SceneObject* t_constructingOwner = nullptr;
 }  // namespace
 
 Component::Component() : _object(t_constructingOwner) {}
+
+Component::Component(const Component& original)
+    : EngineObject(original), _object(t_constructingOwner), _enabled(original._enabled) {}
 
 void SceneObject::SetConstructingOwner(SceneObject* owner) {
     t_constructingOwner = owner;
@@ -20,6 +29,18 @@ Transform& Component::GetTransform() const {
 void Component::SetEnabled(bool enabled) {
     _enabled = enabled;
     Refresh();
+}
+
+std::string Component::DisplayText() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    // The class's own name, without the namespaces around it.
+    std::string_view name = status == 0 ? demangled.get() : mangled;
+    const std::size_t qualifier = name.substr(0, name.find('<')).rfind("::");
+    if (qualifier != std::string_view::npos) name.remove_prefix(qualifier + 2);
+    return _object->Name() + " (" + std::string(name) + ")";
 }
 
 bool Component::OnMessage(std::string_view, std::optional<std::string_view>) {

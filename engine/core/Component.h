@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Coroutine.h"
@@ -29,11 +31,22 @@ public:
     // Starts a per-frame routine: it runs now up to its first wait, is resumed on the main thread in the
     // frames that follow, and ends when this component is destroyed.
     void StartCoroutine(Coroutine routine);
+    // The display text engines print for a component: its object's name and its class's name (without
+    // namespaces), "Dialer (MiniApp)".
+    std::string DisplayText() const;
 
 protected:
     // Components are made by SceneObject::AddComponent, which gives them their object before the
     // derived constructor runs, so constructors may use Object().
     Component();
+    // Template copies (Cloneable) copy the derived fields; the copy gets its object as a new component does
+    // and starts with fresh engine state: not yet awoken, enabled as the original was.
+    Component(const Component& original);
+    Component& operator=(const Component&) = delete;
+
+    // The copy a template copy makes of this component, not yet attached; null for a class that cannot
+    // be copied. Cloneable<Self> writes it.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -42,6 +55,9 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The editor's moment: its editor-set fields were edited in the editor (see Editor::FieldsEdited).
+    // Never called at run time.
+    virtual void OnValidate() {}
 
     // Send-message-by-name: returns true when the component has a method of that name. The argument is
     // absent when the sender passed none (or a null string).
@@ -50,6 +66,8 @@ protected:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class Editor;
+    friend class TemplateCopy;
 
     void RunStart();
     void RunUpdate();

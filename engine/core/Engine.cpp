@@ -8,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 
 namespace {
 std::atomic<Engine*> g_current{nullptr};
@@ -82,12 +84,14 @@ void Engine::Destroy(Component& component) {
 void Engine::Step() {
     _clock.WaitFrame(_frameInterval);
     Time::BeginFrame(_clock.Now());
+    Input::BeginFrame();
     DeliverPosted();
     DestroyDue();
     {
         HandlingScope frame(*this);
         RunComponents();
         _coroutines.ResumeDue();
+        Tween::Advance();
     }
 }
 

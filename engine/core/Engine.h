@@ -18,9 +18,10 @@ class SceneObject;
 class Component;
 
 // The frame loop and the scene. One engine is current at a time; scene objects live in it.
-// A frame: wait one frame interval on the clock, deliver the messages posted since the last frame (in
-// order), run Start for components in their first frame, Update for all live ones, resume the coroutines
-// whose wait is over, then carry out the destructions requested during the frame.
+// A frame: wait one frame interval on the clock, take the keys pressed since the last frame, deliver the
+// messages posted since the last frame (in order), run Start for components in their first frame, Update
+// for all live ones, resume the coroutines whose wait is over, advance the tweens one step, then carry out
+// the destructions requested during the frame.
 class Engine {
 public:
     static constexpr std::chrono::microseconds kDefaultFrameInterval{16'667};
@@ -40,6 +41,11 @@ public:
     SceneObject& CreateObject(std::string name);
     SceneObject* Find(std::string_view name) const;
     std::vector<SceneObject*> Objects() const;
+    // The first component of type T on a live object active in the hierarchy, in creation order; or null.
+    template <class T>
+    T* FindFirstObjectByType() const;
+    // Whether a frame, a message or a destruction is being handled now.
+    bool IsHandling() const { return _handlingDepth > 0; }
 
     void Destroy(SceneObject& object, float delaySeconds = 0.0f);
     void Destroy(Component& component);
@@ -104,3 +110,13 @@ private:
     int _handlingDepth = 0;
     MessageQueue _posted;
 };
+
+#include "engine/core/SceneObject.h"
+
+template <class T>
+T* Engine::FindFirstObjectByType() const {
+    for (const auto& object : _objects)
+        if (!object->IsDestroyRequested() && object->ActiveInHierarchy())
+            if (T* found = object->template GetComponent<T>()) return found;
+    return nullptr;
+}

@@ -9,10 +9,18 @@
 #include <vector>
 
 // A multicast callback. Handlers run in the order they were added, on a snapshot taken when the raise
-// starts, so a handler may add or remove handlers (the change applies to the next raise). Main thread only.
+// starts, so a handler may add or remove handlers (the change applies to the next raise). Handlers belong
+// to the event they were added to: a copy (a component copied from a template) starts with none. Main
+// thread only.
 template <class... Args>
 class Event {
 public:
+    Event() = default;
+    Event(const Event&) {}
+    Event(Event&&) = default;
+    Event& operator=(const Event&) = delete;
+    Event& operator=(Event&&) = default;
+
     using Handler = std::function<void(Args...)>;
     using Token = std::uint64_t;
 

@@ -19,6 +19,14 @@ std::vector<LogCapture::Line> LogCapture::Lines() const {
     return _lines;
 }
 
+std::vector<std::string> LogCapture::InfoLines() const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> texts;
+    for (const Line& line : _lines)
+        if (line.type == LogType::Info) texts.push_back(line.text);
+    return texts;
+}
+
 std::vector<LogCapture::Line> LogCapture::TakeLines() {
     std::lock_guard lock(_mutex);
     return std::exchange(_lines, {});

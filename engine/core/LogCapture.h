@@ -21,6 +21,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<Line> Lines() const;
+    // The texts of the information lines, in order.
+    std::vector<std::string> InfoLines() const;
     // The lines collected since the last call, which are then forgotten: a long run stays small.
     std::vector<Line> TakeLines();
     bool Contains(std::string_view fragment) const;

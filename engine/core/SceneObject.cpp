@@ -1,6 +1,8 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLog.h"
+#include "engine/core/TemplateCopy.h"
 #include "engine/core/Transform.h"
 
 SceneObject::SceneObject(Engine& engine, std::string name)
@@ -28,6 +30,15 @@ void SceneObject::Destroy(Component& component) {
     component.Object()._engine.Destroy(component);
 }
 
+SceneObject& SceneObject::Instantiate(const SceneObject& original, Transform* parent) {
+    return TemplateCopy(original).Make(parent);
+}
+
+SceneObject& SceneObject::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                                      Transform* parent) {
+    return TemplateCopy(original).Make(parent, TemplateCopy::Pose{position, rotation});
+}
+
 bool SceneObject::ActiveInHierarchy() const {
     const Transform* parent = _transform->Parent();
     return _active && (!parent || parent->Object().ActiveInHierarchy());
@@ -37,6 +48,14 @@ void SceneObject::SetActive(bool active) {
     if (_active == active) return;
     _active = active;
     RefreshHierarchy();
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        EngineLog::Error("A scene object's layer must be in 0..31, not " + std::to_string(layer));
+        return;
+    }
+    _layer = layer;
 }
 
 std::vector<SceneObject*> SceneObject::SelfAndDescendants() const {

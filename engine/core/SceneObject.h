@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/EngineObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 class Component;
 class Engine;
@@ -28,6 +30,11 @@ public:
     static void Destroy(SceneObject& object, float delaySeconds = 0.0f);
     static void Destroy(Component& component);
     static void DontDestroyOnLoad(SceneObject& object) { object.SetPersistent(true); }
+    // A copy of original with its children and components (see TemplateCopy), under parent (null for a
+    // root), at the original's local pose, or at a world position and rotation.
+    static SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    static SceneObject& Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                                    Transform* parent = nullptr);
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -35,6 +42,11 @@ public:
     bool ActiveSelf() const { return _active; }
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
+
+    // The physics layer, 0 to 31 (0 unless set); ray casts select objects by layer masks.
+    int Layer() const { return _layer; }
+    // A layer outside 0..31 is refused with an error line, and the layer stays.
+    void SetLayer(int layer);
 
     bool IsPersistent() const { return _persistent; }
     void SetPersistent(bool persistent) { _persistent = persistent; }
@@ -62,6 +74,7 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class TemplateCopy;
 
     static void SetConstructingOwner(SceneObject* owner);
     void Attach(std::unique_ptr<Component> component);
@@ -77,6 +90,7 @@ private:
     std::string _name;
     bool _active = true;
     bool _persistent = false;
+    int _layer = 0;
     bool _destroyRequested = false;
     std::unique_ptr<Transform> _transform;
     std::vector<std::unique_ptr<Component>> _components;

@@ -21,6 +21,9 @@ float Seconds(std::chrono::microseconds time) {
 float Time::time() {
     return Seconds(g_frameStart.load() - g_start.load());
 }
+double Time::timeAsDouble() {
+    return static_cast<double>((g_frameStart.load() - g_start.load()).count()) / 1e6;
+}
 float Time::deltaTime() {
     return Seconds(g_delta.load());
 }

@@ -7,6 +7,8 @@ class Time {
 public:
     // Seconds from the engine's start to the start of the current frame.
     static float time();
+    // The same in double precision, exact to the clock's microsecond for any run length.
+    static double timeAsDouble();
     // Seconds between the starts of the previous and the current frame.
     static float deltaTime();
     static int frameCount();

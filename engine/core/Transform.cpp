@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+
 namespace {
 
 // Component-wise a / b, where an axis of b that is zero gives zero rather than infinity.
@@ -14,7 +17,10 @@ Vector3 DivideByScale(Vector3 a, Vector3 b) {
 
 Transform::~Transform() {
     if (_parent) std::erase(_parent->_children, this);
-    for (Transform* child : _children) child->_parent = nullptr;
+    for (Transform* child : _children) {
+        child->_parent = nullptr;
+        child->Changed();
+    }
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -28,11 +34,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    Changed();
 
     if (!worldPositionStays) return;
     SetPosition(position);
     SetRotation(rotation);
-    _localScale = _parent ? DivideByScale(scale, _parent->LossyScale()) : scale;
+    SetLocalScale(_parent ? DivideByScale(scale, _parent->LossyScale()) : scale);
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -46,12 +53,24 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+int Transform::GetSiblingIndex() const {
+    if (_parent)
+        return static_cast<int>(std::find(_parent->_children.begin(), _parent->_children.end(), this) -
+                                _parent->_children.begin());
+    int index = 0;
+    for (const SceneObject* object : _owner.GetEngine().Objects()) {
+        if (&object->GetTransform() == this) return index;
+        if (!object->GetTransform().Parent()) ++index;
+    }
+    return index;
+}
+
 Vector3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(Vector3 position) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::Rotation() const {
@@ -59,7 +78,7 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    _localRotation = _parent ? Quaternion::Inverse(_parent->Rotation()) * rotation : rotation;
+    SetLocalRotation(_parent ? Quaternion::Inverse(_parent->Rotation()) * rotation : rotation);
 }
 
 Vector3 Transform::LossyScale() const {
@@ -67,6 +86,31 @@ Vector3 Transform::LossyScale() const {
     return {Vector3::Dot(Right(), TransformVector(Vector3::right())),
             Vector3::Dot(Up(), TransformVector(Vector3::up())),
             Vector3::Dot(Forward(), TransformVector(Vector3::forward()))};
+}
+
+void Transform::Changed() {
+    if (_worldStale) return;
+    _worldStale = true;
+    for (Transform* child : _children) child->Changed();
+}
+
+const Matrix4x4& Transform::LocalToWorldMatrix() const {
+    if (!_worldStale) return _world;
+    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    _worldStale = false;
+    _inverseStale = true;
+    ++_worldGeneration;
+    return _world;
+}
+
+const std::optional<Matrix4x4>& Transform::WorldToLocalMatrix() const {
+    const Matrix4x4& world = LocalToWorldMatrix();
+    if (_inverseStale) {
+        _inverse = world.Inverse();
+        _inverseStale = false;
+    }
+    return _inverse;
 }
 
 Vector3 Transform::TransformPoint(Vector3 point) const {
@@ -104,7 +148,7 @@ void Transform::Translate(Vector3 translation, const Transform& relativeTo) {
 void Transform::Rotate(Vector3 eulers, Space relativeTo) {
     const Quaternion turn = Quaternion::Euler(eulers);
     if (relativeTo == Space::Self)
-        _localRotation = _localRotation * turn;
+        SetLocalRotation(_localRotation * turn);
     else
         SetRotation(turn * Rotation());
 }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "engine/core/EngineObject.h"
 #include "engine/core/Space.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 class SceneObject;
 
 // Position, rotation and scale of a scene object, relative to its parent transform. World values are
-// composed up the parent chain: scale, then rotation, then translation at each level.
-class Transform {
+// composed up the parent chain: scale, then rotation, then translation at each level. A Ref to a transform
+// reads as empty once its object is gone.
+class Transform : public EngineObject {
 public:
     explicit Transform(SceneObject& owner) : _owner(owner) {}
     Transform(const Transform&) = delete;
@@ -31,15 +36,26 @@ public:
     Transform* GetChild(int index) const;
     // True for itself and for every transform below ancestor.
     bool IsChildOf(const Transform& ancestor) const;
+    // Its place among its parent's children (0 for the first), or among the scene's root objects.
+    int GetSiblingIndex() const;
 
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position) {
+        _localPosition = position;
+        Changed();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation; }
+    void SetLocalRotation(Quaternion rotation) {
+        _localRotation = rotation;
+        Changed();
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale) {
+        _localScale = scale;
+        Changed();
+    }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);
@@ -53,6 +69,18 @@ public:
     Vector3 Forward() const { return Rotation() * Vector3::forward(); }
     Vector3 Up() const { return Rotation() * Vector3::up(); }
     Vector3 Right() const { return Rotation() * Vector3::right(); }
+
+    // From this transform's space into the world's; kept until this transform or one above it changes,
+    // so reading it for an unchanged object costs nothing.
+    const Matrix4x4& LocalToWorldMatrix() const;
+    // Counts the computations of that matrix: while it stays the same, so does the matrix (for caches
+    // derived from it).
+    std::uint32_t WorldMatrixGeneration() const {
+        LocalToWorldMatrix();
+        return _worldGeneration;
+    }
+    // Its inverse, kept alike; nothing while a zero scale flattens the transform.
+    const std::optional<Matrix4x4>& WorldToLocalMatrix() const;
 
     // Points: scale, rotation and position; directions: rotation only; vectors: scale and rotation.
     Vector3 TransformPoint(Vector3 point) const;
@@ -75,10 +103,20 @@ public:
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
 private:
+    // Marks the cached matrices of this transform and all below it as stale. A stale transform's
+    // descendants are all stale already (a matrix is only computed after its parent's), so the walk stops
+    // there.
+    void Changed();
+
     SceneObject& _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vector3 _localPosition;
     Quaternion _localRotation = Quaternion::identity();
     Vector3 _localScale = Vector3::one();
+    mutable Matrix4x4 _world;
+    mutable bool _worldStale = true;
+    mutable std::uint32_t _worldGeneration = 0;
+    mutable std::optional<Matrix4x4> _inverse;
+    mutable bool _inverseStale = true;
 };

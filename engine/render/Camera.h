@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/core/Cloneable.h"
 #include "engine/physics/Ray.h"
 
 // A camera. The one marked main is the headset's view; its forward ray is where the user looks.
-class Camera : public Component {
+class Camera : public Cloneable<Camera> {
 public:
     bool isMain = false;  // editor-set
 

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/render/Color.h"
+#include <utility>
 
-// Draws its object with one material; only the material's colour and the enabled flag are kept.
-class Renderer : public Component {
+#include "engine/core/Cloneable.h"
+#include "engine/render/Material.h"
+
+// Base of the components that draw their object (state only: nothing is drawn). The component's enabled
+// flag is the renderer's: a disabled renderer shows nothing. Each renderer owns its material instance.
+class Renderer : public Cloneable<Renderer> {
 public:
-    Color MaterialColor() const { return _materialColor; }
-    void SetMaterialColor(Color color) { _materialColor = color; }
+    Material& GetMaterial() { return _material; }
+    const Material& GetMaterial() const { return _material; }
+    // Gives the renderer its own copy of material.
+    void SetMaterial(Material material) { _material = std::move(material); }
 
 private:
-    Color _materialColor = Color::white();
+    Material _material;
 };

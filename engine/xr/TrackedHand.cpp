@@ -7,6 +7,10 @@ bool TrackedHand::IsTracked() const {
     return HandTracking::IsTracked(handedness);
 }
 
+bool TrackedHand::IsPinching() const {
+    return HandTracking::IsPinching(handedness);
+}
+
 void TrackedHand::Follow() {
     if (!IsTracked()) return;
     const Pose pose = HandTracking::GetPose(handedness);

@@ -59,7 +59,7 @@ void HapticsVisualizer::Update() {
 }
 
 void HapticsVisualizer::Tint(Color color) const {
-    if (cursorHead) cursorHead->SetMaterialColor(color);
+    if (cursorHead) cursorHead->GetMaterial().SetColor(color);
     for (const Ref<Text>* label : {&powerText, &lengthText, &cursorPowerText, &cursorLengthText})
         Label::Tint(*label, color);
 }

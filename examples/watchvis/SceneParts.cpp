@@ -20,7 +20,7 @@ Renderer& SceneParts::Model(Engine& engine, std::string name, SceneObject& paren
                             Vector3 localScale, Color color) {
     Renderer& renderer =
         Object(engine, std::move(name), &parent, localPosition, localScale).AddComponent<Renderer>();
-    renderer.SetMaterialColor(color);
+    renderer.GetMaterial().SetColor(color);
     return renderer;
 }
 

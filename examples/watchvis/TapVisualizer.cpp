@@ -16,14 +16,14 @@ constexpr float kFlashSeconds = 0.05f;
 void TapVisualizer::UpdateTapCount(int newTapCount) {
     Label::Show(tapCountText, std::to_string(newTapCount));
     if (newTapCount == _tapCount) return;
-    if (tapThingRenderer) tapThingRenderer->SetMaterialColor(Color::black());
+    if (tapThingRenderer) tapThingRenderer->GetMaterial().SetColor(Color::black());
     _timeOfLastTap = Time::time();
     _tapCount = newTapCount;
 }
 
 void TapVisualizer::Update() {
     if (Time::time() - _timeOfLastTap > kFlashSeconds && tapThingRenderer)
-        tapThingRenderer->SetMaterialColor(Color::white());
+        tapThingRenderer->GetMaterial().SetColor(Color::white());
 }
 
 }  // namespace Kavu::Examples

@@ -20,7 +20,7 @@ void TouchVisualizer::UpdateTouchIndicator(float w, float h, bool isTouching) {
     const Color brightness(b, b, b, 1.0f);
     Label::Tint(textW, brightness);
     Label::Tint(textH, brightness);
-    if (touchPointRenderer) touchPointRenderer->SetMaterialColor(brightness);
+    if (touchPointRenderer) touchPointRenderer->GetMaterial().SetColor(brightness);
 }
 
 }  // namespace Kavu::Examples

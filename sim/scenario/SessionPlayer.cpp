@@ -1,7 +1,7 @@
 #include "sim/scenario/SessionPlayer.h"
 
 #include "engine/core/Engine.h"
-#include "sim/platform/android/ReceiverTarget.h"
+#include "sim/platform/ReceiverTarget.h"
 
 namespace Kavu::Sim {
 

@@ -19,6 +19,8 @@
 #include "sim/devices/SimulatedWatch.h"
 #include "sim/platform/android/AndroidBlePlugin.h"
 #include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/platform/macos/OsxLibraryHost.h"
+#include "sim/platform/uwp/UwpStackRegistration.h"
 #include "sim/platform/windows/WindowsBleLibrary.h"
 #include "sim/radio/Radio.h"
 #include "sim/scenario/ScenarioSource.h"
@@ -64,9 +66,25 @@ std::shared_ptr<void> InstallWindowsEditor(const std::shared_ptr<Radio>& radio) 
     return WindowsBleLibrary::InstallInWindowsEditor(radio);
 }
 
+// The editor on a Mac: the macOS backend and its native library, loaded by name.
+std::shared_ptr<void> InstallMacEditor(const std::shared_ptr<Radio>& radio) {
+    Application::SetPlatform(RuntimePlatform::OSXEditor);
+    Application::SetIsEditor(true);
+    return std::make_shared<OsxLibraryHost>(radio);
+}
+
+// A UWP build: the UWP backend, its driver and the platform's BLE stack.
+std::shared_ptr<void> InstallUwp(const std::shared_ptr<Radio>& radio) {
+    Application::SetPlatform(RuntimePlatform::WSAPlayer);
+    Application::SetIsEditor(false);
+    return std::make_shared<UwpStackRegistration>(radio);
+}
+
 const std::vector<Backend> kBackends = {
     {"android", InstallAndroid},
     {"windows-editor", InstallWindowsEditor},
+    {"macos-editor", InstallMacEditor},
+    {"uwp", InstallUwp},
 };
 
 // A scene with a watch manager, and a radio with one simulated watch and whatever decoys a test adds. The

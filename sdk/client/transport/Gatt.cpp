@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
+#include "util/AsciiCase.h"
 
 namespace {
 
@@ -59,4 +60,8 @@ std::string Gatt::JoinServiceUuids(std::span<const std::string> serviceUUIDs) {
     for (const std::string& uuid : serviceUUIDs) joined += uuid + "|";
     if (!joined.empty()) joined.pop_back();
     return joined;
+}
+
+std::string Gatt::CharacteristicKey(std::string_view characteristic) {
+    return Kavu::Util::LowerAscii(FullUUID(characteristic));
 }

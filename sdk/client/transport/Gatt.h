@@ -115,6 +115,8 @@ protected:
 
     // The service filter as the platforms take it: each UUID followed by "|", the last one dropped.
     static std::string JoinServiceUuids(std::span<const std::string> serviceUUIDs);
+    // The characteristic key under which the receiver finds a value reported in full lower-case form.
+    static std::string CharacteristicKey(std::string_view characteristic);
 
 private:
     friend class BluetoothDeviceScript;

@@ -9,6 +9,8 @@
 #include "sdk/client/transport/DummyGatt.h"
 #include "sdk/client/transport/JavaThreadAttacher.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
+#include "sdk/client/transport/macos/OsxGatt.h"
+#include "sdk/client/transport/uwp/UwpGatt.h"
 #include "sdk/client/transport/windows/WinGatt.h"
 
 namespace {
@@ -39,6 +41,11 @@ std::unique_ptr<Gatt> MakeBackend() {
         case RuntimePlatform::WindowsEditor:
         case RuntimePlatform::WindowsPlayer:
             return std::make_unique<WinGatt>();
+        case RuntimePlatform::OSXEditor:
+        case RuntimePlatform::OSXPlayer:
+            return std::make_unique<OsxGatt>();
+        case RuntimePlatform::WSAPlayer:
+            return std::make_unique<UwpGatt>();
         default:
             return std::make_unique<DummyGatt>();
     }

@@ -10,8 +10,9 @@
 // and lives until the process ends.
 //
 // Which backend: the factory registered for Application::Platform() at that first read; without one,
-// AndroidGatt on the headset (RuntimePlatform::Android), WinGatt on Windows (editor and player) and
-// DummyGatt elsewhere. Tests and tools register their factory with RegisterBackend before that first read.
+// AndroidGatt on the headset (RuntimePlatform::Android), WinGatt on Windows (editor and player), OsxGatt
+// on macOS, UwpGatt on UWP and DummyGatt elsewhere. Tests and tools register their factory with
+// RegisterBackend before that first read.
 class GattImpl {
 public:
     using Factory = std::function<std::unique_ptr<Gatt>()>;

@@ -7,27 +7,9 @@
 
 #include "engine/android/JavaBridge.h"
 #include "engine/core/Engine.h"
-#include "sim/platform/android/ReceiverTarget.h"
-#include "util/Base64.h"
-#include "util/Uuid.h"
+#include "sim/platform/ReceiverTarget.h"
 
 namespace Kavu::Sim {
-
-namespace {
-
-// The plugin's way of passing service lists: UUIDs joined by "|".
-std::vector<std::string> SplitServices(const std::string& joined) {
-    std::vector<std::string> services;
-    std::size_t start = 0;
-    while (start <= joined.size()) {
-        const std::size_t bar = std::min(joined.find('|', start), joined.size());
-        if (bar > start) services.push_back(Util::Uuid::Full(joined.substr(start, bar - start)));
-        start = bar + 1;
-    }
-    return services;
-}
-
-}  // namespace
 
 std::shared_ptr<AndroidBlePlugin> AndroidBlePlugin::Create(std::shared_ptr<Radio> radio) {
     auto plugin = std::make_shared<AndroidBlePlugin>(Passkey{}, radio);
@@ -36,7 +18,7 @@ std::shared_ptr<AndroidBlePlugin> AndroidBlePlugin::Create(std::shared_ptr<Radio
 }
 
 AndroidBlePlugin::AndroidBlePlugin(Passkey, std::shared_ptr<Radio> radio)
-    : _radio(std::move(radio)), _timers(_radio->GetClock()) {}
+    : MessagingCentral(std::move(radio)), _timers(GetRadio()->GetClock()) {}
 
 AndroidBlePlugin::~AndroidBlePlugin() = default;
 
@@ -125,7 +107,7 @@ void AndroidBlePlugin::Initialize(const JavaArguments& args) {
         enabled = _enabled;
         _initialized = enabled;
     }
-    _timers.After(_radio->Latency().stackStartup,
+    _timers.After(GetRadio()->Latency().stackStartup,
                   [this, enabled] { Post(enabled ? "Initialized" : "Error~Bluetooth is turned off"); });
 }
 
@@ -136,9 +118,9 @@ void AndroidBlePlugin::DeInitialize(const JavaArguments& args) {
         _initialized = false;
     }
     // Links close without a report: the stack that would report them is gone.
-    _radio->StopScan();
-    _radio->DisconnectAll();
-    _timers.After(_radio->Latency().stackStartup, [this] { Post("DeInitialized"); });
+    GetRadio()->StopScan();
+    GetRadio()->DisconnectAll();
+    _timers.After(GetRadio()->Latency().stackStartup, [this] { Post("DeInitialized"); });
 }
 
 void AndroidBlePlugin::Enable(const JavaArguments& args) {
@@ -149,8 +131,8 @@ void AndroidBlePlugin::Enable(const JavaArguments& args) {
         _enabled = enable;
     }
     if (enable) return;
-    _radio->StopScan();
-    _radio->DisconnectAll();
+    GetRadio()->StopScan();
+    GetRadio()->DisconnectAll();
 }
 
 void AndroidBlePlugin::SetScanMode(const JavaArguments& args) {
@@ -181,7 +163,7 @@ void AndroidBlePlugin::RequestMtu(const JavaArguments& args) {
     args.ExpectCount(2);
     const std::string address = args.String(0);
     const int mtu = args.Int(1);
-    if (Ready()) _radio->RequestMtu(address, mtu);
+    if (Ready()) GetRadio()->RequestMtu(address, mtu);
 }
 
 void AndroidBlePlugin::Scan(const JavaArguments& args) {
@@ -190,52 +172,42 @@ void AndroidBlePlugin::Scan(const JavaArguments& args) {
     const bool rssiOnly = args.Boolean(1);
     args.Int(2);  // the record type: the whole scan record is always sent
     if (!Ready()) return;
-    {
-        std::lock_guard lock(_mutex);
-        _rssiOnly = rssiOnly;
-    }
-    _radio->StartScan(SplitServices(services));
+    SetRssiOnly(rssiOnly);
+    GetRadio()->StartScan(SplitServices(services));
 }
 
 void AndroidBlePlugin::RetrieveConnected(const JavaArguments& args) {
     args.ExpectCount(1);
     const std::vector<std::string> services = SplitServices(args.String(0));
-    if (!Ready()) return;
-    for (const auto& device : _radio->ConnectedDevices()) {
-        const auto& table = device->GattTable();
-        const bool serves = std::any_of(table.begin(), table.end(), [&](const GattService& service) {
-            return std::find(services.begin(), services.end(), service.uuid) != services.end();
-        });
-        if (serves) Post("RetrievedConnectedPeripheral~" + device->Address() + "~" + device->Profile().name);
-    }
+    if (Ready()) AnswerRetrieved(services);
 }
 
 void AndroidBlePlugin::StopScan(const JavaArguments& args) {
     args.ExpectCount(0);
-    _radio->StopScan();
+    GetRadio()->StopScan();
 }
 
 void AndroidBlePlugin::DisconnectAll(const JavaArguments& args) {
     args.ExpectCount(0);
-    if (Ready()) _radio->DisconnectAll();
+    if (Ready()) GetRadio()->DisconnectAll();
 }
 
 void AndroidBlePlugin::Connect(const JavaArguments& args) {
     args.ExpectCount(1);
     const std::string address = args.String(0);
-    if (Ready()) _radio->Connect(address);
+    if (Ready()) GetRadio()->Connect(address);
 }
 
 void AndroidBlePlugin::Disconnect(const JavaArguments& args) {
     args.ExpectCount(1);
     const std::string address = args.String(0);
-    if (Ready()) _radio->Disconnect(address);
+    if (Ready()) GetRadio()->Disconnect(address);
 }
 
 void AndroidBlePlugin::Read(const JavaArguments& args) {
     args.ExpectCount(3);
     const std::string address = args.String(0), service = args.String(1), characteristic = args.String(2);
-    if (Ready()) _radio->Read(address, service, characteristic);
+    if (Ready()) GetRadio()->Read(address, service, characteristic);
 }
 
 void AndroidBlePlugin::Write(const JavaArguments& args) {
@@ -246,19 +218,19 @@ void AndroidBlePlugin::Write(const JavaArguments& args) {
     const bool withResponse = args.Boolean(5);
     // Only the first `length` bytes of the array are written.
     data.resize(static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(data.size()))));
-    if (Ready()) _radio->Write(address, service, characteristic, std::move(data), withResponse);
+    if (Ready()) GetRadio()->Write(address, service, characteristic, std::move(data), withResponse);
 }
 
 void AndroidBlePlugin::Subscribe(const JavaArguments& args) {
     args.ExpectCount(3);
     const std::string address = args.String(0), service = args.String(1), characteristic = args.String(2);
-    if (Ready()) _radio->SetNotifications(address, service, characteristic, true);
+    if (Ready()) GetRadio()->SetNotifications(address, service, characteristic, true);
 }
 
 void AndroidBlePlugin::Unsubscribe(const JavaArguments& args) {
     args.ExpectCount(3);
     const std::string address = args.String(0), service = args.String(1), characteristic = args.String(2);
-    if (Ready()) _radio->SetNotifications(address, service, characteristic, false);
+    if (Ready()) GetRadio()->SetNotifications(address, service, characteristic, false);
 }
 
 void AndroidBlePlugin::Log(const JavaArguments& args) {
@@ -271,54 +243,6 @@ void AndroidBlePlugin::Log(const JavaArguments& args) {
         sink = _logSink;
     }
     if (sink) sink(line);
-}
-
-void AndroidBlePlugin::OnAdvertisement(const AdvertisementReport& report) {
-    bool rssiOnly;
-    {
-        std::lock_guard lock(_mutex);
-        rssiOnly = _rssiOnly;
-    }
-    Answer("DiscoveredPeripheral~" + report.address + "~" + report.name + "~" + std::to_string(report.rssi) +
-           "~" + (rssiOnly ? std::string() : Util::Base64::Encode(report.bytes)));
-}
-
-void AndroidBlePlugin::OnConnected(const std::string& address) {
-    Answer("ConnectedPeripheral~" + address);
-    // As the plugin does on every new link: discover at once.
-    if (Ready()) _radio->DiscoverServices(address);
-}
-
-void AndroidBlePlugin::OnDisconnected(const std::string& address, DisconnectReason) {
-    Answer("DisconnectedPeripheral~" + address);
-}
-
-void AndroidBlePlugin::OnServicesDiscovered(const std::string& address,
-                                            const std::vector<GattService>& services) {
-    for (const GattService& service : services) {
-        Answer("DiscoveredService~" + address + "~" + service.uuid);
-        for (const GattCharacteristic& characteristic : service.characteristics)
-            Answer("DiscoveredCharacteristic~" + address + "~" + service.uuid + "~" + characteristic.uuid);
-    }
-}
-
-void AndroidBlePlugin::OnMtuChanged(const std::string& address, int mtu) {
-    Answer("MtuChanged~" + address + "~" + std::to_string(mtu));
-}
-
-void AndroidBlePlugin::OnNotificationStateChanged(const std::string& address,
-                                                  const std::string& characteristic, bool) {
-    Answer("DidUpdateNotificationStateForCharacteristic~" + address + "~" + characteristic);
-}
-
-void AndroidBlePlugin::OnValue(const std::string& address, const std::string& characteristic,
-                               const std::vector<std::uint8_t>& value) {
-    Answer("DidUpdateValueForCharacteristic~" + address + "~" + characteristic + "~" +
-           Util::Base64::Encode(value));
-}
-
-void AndroidBlePlugin::OnWriteDone(const std::string&, const std::string& characteristic) {
-    Answer("DidWriteCharacteristic~" + characteristic);
 }
 
 bool AndroidBlePlugin::Ready() const {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/android/JavaObject.h"
+#include "sim/platform/MessagingCentral.h"
 #include "sim/platform/android/JavaArguments.h"
 #include "sim/radio/Radio.h"
-#include "sim/radio/RadioCentral.h"
 #include "sim/radio/TimerGroup.h"
 #include "sim/scenario/SessionRecorder.h"
 
@@ -22,7 +22,7 @@ namespace Kavu::Sim {
 // "OnBluetoothMessage" as text messages, from the clock's worker thread. Methods must be called from a
 // thread attached to the Java virtual machine, as on a device. Thread-safe.
 class AndroidBlePlugin : public JavaObject,
-                         public RadioCentral,
+                         public MessagingCentral,
                          public std::enable_shared_from_this<AndroidBlePlugin> {
     struct Passkey {};
 
@@ -46,17 +46,6 @@ public:
     bool IsEnabled() const;
     int ScanMode() const;
     int ConnectionPriority() const;
-
-    void OnAdvertisement(const AdvertisementReport& report) override;
-    void OnConnected(const std::string& address) override;
-    void OnDisconnected(const std::string& address, DisconnectReason reason) override;
-    void OnServicesDiscovered(const std::string& address, const std::vector<GattService>& services) override;
-    void OnMtuChanged(const std::string& address, int mtu) override;
-    void OnNotificationStateChanged(const std::string& address, const std::string& characteristic,
-                                    bool enabled) override;
-    void OnValue(const std::string& address, const std::string& characteristic,
-                 const std::vector<std::uint8_t>& value) override;
-    void OnWriteDone(const std::string& address, const std::string& characteristic) override;
 
 private:
     using Method = void (AndroidBlePlugin::*)(const JavaArguments&);
@@ -83,20 +72,18 @@ private:
     void Log(const JavaArguments& args);
 
     // Whether radio work may start: initialised with the adapter on.
-    bool Ready() const;
+    bool Ready() const override;
     // Posts to the receiver, or holds the message back while paused.
     void Post(std::string message);
     // Records and posts; under the lock, so that the recording and the receiver see one order.
     void DeliverLocked(std::string message);
     // Posts a radio answer; answers are dropped while not initialised.
-    void Answer(std::string message);
+    void Answer(std::string message) override;
 
-    const std::shared_ptr<Radio> _radio;
     mutable std::mutex _mutex;
     bool _initialized = false;
     bool _enabled = true;
     bool _paused = false;
-    bool _rssiOnly = false;
     int _scanMode = 0;
     int _connectionPriority = 0;
     std::vector<std::string> _held;

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "sdk/client/transport/DummyGatt.h"
 #include "sdk/client/transport/GattImpl.h"
+#include "sdk/client/transport/macos/OsxGatt.h"
 
 namespace {
 
@@ -11,10 +12,15 @@ struct FakeGatt : DummyGatt {};
 }  // namespace
 
 TEST(GattImpl, WithoutARegisteredBackendOffTheHeadsetTheDummyIsUsedAndKept) {
-    Application::SetPlatform(RuntimePlatform::OSXEditor);
+    Application::SetPlatform(RuntimePlatform::LinuxEditor);
     Gatt& backend = GattImpl::Instance();
     EXPECT_NE(dynamic_cast<DummyGatt*>(&backend), nullptr);
     EXPECT_EQ(&GattImpl::Instance(), &backend);
+}
+
+TEST(GattImpl, OnMacOSTheMacBackendIsUsed) {
+    Application::SetPlatform(RuntimePlatform::OSXPlayer);
+    EXPECT_NE(dynamic_cast<OsxGatt*>(&GattImpl::Instance()), nullptr);
 }
 
 TEST(GattImpl, TheBackendRegisteredForTheRunningPlatformIsConstructedOnce) {

@@ -66,3 +66,14 @@ TEST(EventTest, EditorEventInvokesListeners) {
     EXPECT_EQ(seen, 0.5f);
     EXPECT_EQ(event.Count(), 1u);
 }
+
+TEST(EventTest, ACopyStartsWithoutHandlersAMoveTakesThem) {
+    int calls = 0;
+    Event<> original;
+    original.Add([&] { ++calls; });
+    const Event<> copy(original);
+    EXPECT_TRUE(copy.Empty()) << "handlers belong to the event they were added to";
+    Event<> moved(std::move(original));
+    moved.Raise();
+    EXPECT_EQ(calls, 1);
+}

@@ -280,4 +280,40 @@ TEST_F(TransformTest, LookAtTurnsForwardToThePoint) {
     EXPECT_GT(Vector3::Dot(t.Up(), Vector3::forward()), 0.99f);
 }
 
+// The cached matrix must agree with the composed transform after every kind of change above it.
+TEST_F(TransformTest, LocalToWorldMatrixFollowsEveryChangeUpTheChain) {
+    Transform& grandparent = MakeParent();
+    Transform& parent = Make("middle");
+    Transform& child = Make("child");
+    parent.SetParent(&grandparent, false);
+    child.SetParent(&parent, false);
+    child.SetLocalPosition({0.5f, -1.0f, 2.0f});
+    const Vector3 point(0.3f, 0.7f, -0.2f);
+    auto agrees = [&] {
+        return Near(child.LocalToWorldMatrix().MultiplyPoint3x4(point), child.TransformPoint(point));
+    };
+
+    EXPECT_TRUE(agrees());
+    grandparent.SetLocalScale({1.0f, 3.0f, 0.5f});
+    EXPECT_TRUE(agrees()) << "scale of a grandparent";
+    parent.Rotate({10.0f, 20.0f, 30.0f});
+    EXPECT_TRUE(agrees()) << "turn of the parent";
+    parent.SetPosition({4.0f, 4.0f, 4.0f});
+    EXPECT_TRUE(agrees()) << "world move of the parent";
+    child.SetParent(&grandparent);
+    EXPECT_TRUE(agrees()) << "re-parented";
+    child.SetParent(nullptr, false);
+    EXPECT_TRUE(agrees()) << "made a root";
+}
+
+TEST_F(TransformTest, MatrixInverseUndoesTheMatrixAndRefusesAFlatOne) {
+    const Matrix4x4 m =
+        Matrix4x4::TRS({1.0f, 2.0f, 3.0f}, Quaternion::Euler(30.0f, 60.0f, 90.0f), {2.0f, 0.5f, -1.0f});
+    const std::optional<Matrix4x4> inverse = m.Inverse();
+    ASSERT_TRUE(inverse);
+    const Vector3 p(0.25f, -4.0f, 9.0f);
+    EXPECT_TRUE(Near(inverse->MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p));
+    EXPECT_FALSE(Matrix4x4::TRS({}, Quaternion::identity(), {1.0f, 0.0f, 1.0f}).Inverse());
+}
+
 }  // namespace

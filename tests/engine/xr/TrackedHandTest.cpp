@@ -32,6 +32,8 @@ TEST_F(TrackedHandTest, FollowsItsOwnHandWhileTracked) {
     engine.Step();
 
     EXPECT_TRUE(left.IsTracked());
+    EXPECT_TRUE(left.IsPinching());
+    EXPECT_FALSE(right.IsPinching());
     EXPECT_TRUE(Near(left.GetTransform().Position(), pose.position));
     EXPECT_TRUE(SameRotation(left.GetTransform().Rotation(), pose.rotation));
     EXPECT_FALSE(right.IsTracked());

@@ -176,7 +176,7 @@ TEST_F(TouchTest, PlacesTheMarkerAcrossTheFaceAndDimsItWhenNotTouching) {
         touch.UpdateTouchIndicator(c.w, c.h, c.touching);
         EXPECT_TRUE(Near(touch.touchPoint->GetTransform().LocalPosition(), c.position, 1e-6f));
         const Color expected(c.brightness, c.brightness, c.brightness, 1.0f);
-        EXPECT_EQ(touch.touchPointRenderer->MaterialColor(), expected);
+        EXPECT_EQ(touch.touchPointRenderer->GetMaterial().GetColor(), expected);
         EXPECT_EQ(touch.textW->GetColor(), expected);
         EXPECT_EQ(touch.textH->GetColor(), expected);
         EXPECT_EQ(touch.textW->Content(), c.textW);
@@ -193,7 +193,7 @@ protected:
         RunUntilTime(1.0f);
     }
 
-    Color Flash() const { return taps.tapThingRenderer->MaterialColor(); }
+    Color Flash() const { return taps.tapThingRenderer->GetMaterial().GetColor(); }
     // One frame in which the visualization manager passes the count.
     void FrameWithCount(int newTapCount) {
         engine.Step();

@@ -32,7 +32,7 @@ protected:
         while (Time::time() < seconds) engine.Step();
     }
     void ExpectLabelsTinted(Color color) {
-        EXPECT_EQ(haptics.cursorHead->MaterialColor(), color);
+        EXPECT_EQ(haptics.cursorHead->GetMaterial().GetColor(), color);
         for (const Ref<Text>& label :
              {haptics.powerText, haptics.lengthText, haptics.cursorPowerText, haptics.cursorLengthText})
             EXPECT_EQ(label->GetColor(), color);

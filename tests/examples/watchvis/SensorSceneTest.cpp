@@ -32,7 +32,7 @@ TEST_F(SensorSceneTest, BeforeAWatchItShowsZerosAndFalse) {
         EXPECT_EQ(text->Content(), "0.0000");
     EXPECT_EQ(scene.dial->dialText->Content(), "0");
     EXPECT_EQ(scene.taps->tapCountText->Content(), "0");
-    EXPECT_EQ(scene.taps->tapThingRenderer->MaterialColor(), Color::white());
+    EXPECT_EQ(scene.taps->tapThingRenderer->GetMaterial().GetColor(), Color::white());
 }
 
 TEST_F(SensorSceneTest, ShowsTheWatchsMotion) {
@@ -68,13 +68,13 @@ TEST_F(SensorSceneTest, TouchAtTheFacesMiddleCentresTheMarkerBrightThenDimmed) {
     WatchFeed::Touch(3, {225.0f, 225.0f});
     engine.Step();
     EXPECT_TRUE(Near(LocalPosition(scene.touch->touchPoint), Vector3::zero()));
-    EXPECT_EQ(scene.touch->touchPointRenderer->MaterialColor(), Color::white());
+    EXPECT_EQ(scene.touch->touchPointRenderer->GetMaterial().GetColor(), Color::white());
     EXPECT_EQ(scene.touch->textW->Content(), "0.5000");
 
     WatchFeed::Touch(2, {225.0f, 225.0f});
     engine.Step();
     EXPECT_TRUE(Near(LocalPosition(scene.touch->touchPoint), Vector3::zero()));
-    EXPECT_EQ(scene.touch->touchPointRenderer->MaterialColor(), Color(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ(scene.touch->touchPointRenderer->GetMaterial().GetColor(), Color(0.5f, 0.5f, 0.5f, 1.0f));
     EXPECT_EQ(scene.touch->textH->GetColor(), Color(0.5f, 0.5f, 0.5f, 1.0f));
 }
 
@@ -102,19 +102,19 @@ TEST_F(SensorSceneTest, EachTapFlashesTheTapObject) {
     engine.Step();
     EXPECT_EQ(scene.taps->tapCountText->Content(), "3");
     engine.RunFor(0.2f);
-    ASSERT_EQ(scene.taps->tapThingRenderer->MaterialColor(), Color::white());
+    ASSERT_EQ(scene.taps->tapThingRenderer->GetMaterial().GetColor(), Color::white());
 
     WatchFeed::Taps(1);
     engine.Step();
     EXPECT_EQ(scene.taps->tapCountText->Content(), "4");
-    EXPECT_EQ(scene.taps->tapThingRenderer->MaterialColor(), Color::black());
+    EXPECT_EQ(scene.taps->tapThingRenderer->GetMaterial().GetColor(), Color::black());
     // Frames of 16.7 ms: black for two more, white by the fourth.
     engine.Step();
     engine.Step();
-    EXPECT_EQ(scene.taps->tapThingRenderer->MaterialColor(), Color::black());
+    EXPECT_EQ(scene.taps->tapThingRenderer->GetMaterial().GetColor(), Color::black());
     engine.Step();
     engine.Step();
-    EXPECT_EQ(scene.taps->tapThingRenderer->MaterialColor(), Color::white());
+    EXPECT_EQ(scene.taps->tapThingRenderer->GetMaterial().GetColor(), Color::white());
 }
 
 }  // namespace

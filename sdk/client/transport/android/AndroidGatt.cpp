@@ -11,7 +11,6 @@
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/GattImpl.h"
 #include "sdk/client/transport/JavaThreadAttacher.h"
-#include "util/AsciiCase.h"
 
 const std::string_view AndroidGatt::kPluginClassName = "com.kavu.ble.KavuBlePlugin";
 
@@ -54,10 +53,6 @@ void AndroidGatt::ObtainPlugin() {
 void AndroidGatt::CallPlugin(std::string_view method, std::initializer_list<JavaValue> arguments) {
     if (const std::shared_ptr<JavaObject> android = Android())
         android->Call(method, std::span(arguments.begin(), arguments.size()));
-}
-
-std::string AndroidGatt::Key(std::string_view characteristic) {
-    return Kavu::Util::LowerAscii(FullUUID(characteristic));
 }
 
 void AndroidGatt::Log(const std::string& message) {
@@ -178,7 +173,8 @@ void AndroidGatt::ReadCharacteristic(const std::string& name, const std::string&
                                      const std::string& characteristic, ValueAction action) {
     if (Application::IsEditor()) return;
     WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateCharacteristicValueAction[name][Key(characteristic)] = Share(std::move(action));
+        receiver.DidUpdateCharacteristicValueAction[name][CharacteristicKey(characteristic)] =
+            Share(std::move(action));
     });
     CallPlugin("androidReadCharacteristic", {name, service, characteristic});
 }
@@ -199,7 +195,7 @@ void AndroidGatt::SubscribeCharacteristic(const std::string& name, const std::st
                                           NotificationAction notificationAction, ValueAction action) {
     Logger().Debug("SubscribeCharacteristic");
     if (Application::IsEditor()) return;
-    const std::string key = Key(characteristic);
+    const std::string key = CharacteristicKey(characteristic);
     WithReceiver([&](BluetoothDeviceScript& receiver) {
         receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] =
             Share(std::move(notificationAction));
@@ -213,7 +209,7 @@ void AndroidGatt::SubscribeCharacteristicWithDeviceAddress(const std::string& na
                                                            const std::string& characteristic,
                                                            AddressNotificationAction notificationAction,
                                                            AddressValueAction action) {
-    const std::string key = Key(characteristic);
+    const std::string key = CharacteristicKey(characteristic);
     WithReceiver([&](BluetoothDeviceScript& receiver) {
         receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] =
             Share(std::move(notificationAction));
@@ -226,7 +222,7 @@ void AndroidGatt::SubscribeCharacteristicWithDeviceAddress(const std::string& na
 void AndroidGatt::UnSubscribeCharacteristic(const std::string& name, const std::string& service,
                                             const std::string& characteristic, NotificationAction action) {
     if (Application::IsEditor()) return;
-    const std::string key = Key(characteristic);
+    const std::string key = CharacteristicKey(characteristic);
     WithReceiver([&](BluetoothDeviceScript& receiver) {
         receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] = nullptr;
         receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = Share(std::move(action));

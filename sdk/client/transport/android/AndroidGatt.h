@@ -72,8 +72,6 @@ private:
     static void ObtainPlugin();
     // Calls a void method of the plugin; skipped while there is no plugin.
     static void CallPlugin(std::string_view method, std::initializer_list<JavaValue> arguments);
-    // The key of the receiver's characteristic maps: the full UUID in lower case.
-    static std::string Key(std::string_view characteristic);
 
     // Read from timer threads as well as the main thread.
     static std::mutex _androidMutex;

@@ -1,0 +1,4 @@
+#pragma once
+
+// Repetitions of every engine benchmark, for a steady median.
+constexpr int kEngineRepetitions = 15;

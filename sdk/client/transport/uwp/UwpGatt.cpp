@@ -1,0 +1,160 @@
+#include "sdk/client/transport/uwp/UwpGatt.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "sdk/client/KavuLogger.h"
+#include "sdk/client/transport/uwp/BluetoothLEUWP.h"
+#include "sdk/client/transport/windows/BluetoothLEW32.h"
+
+Kavu::KavuLogger& UwpGatt::Logger() {
+    static Kavu::KavuLogger logger("UwpGatt");
+    return logger;
+}
+
+bool UwpGatt::InWindowsEditor() {
+    return Application::Platform() == RuntimePlatform::WindowsEditor;
+}
+
+void UwpGatt::Log(const std::string& message) {
+    Logger().Debug(message);
+}
+
+BluetoothDeviceScript* UwpGatt::Initialize(bool asCentral, bool asPeripheral, Action action,
+                                           ErrorAction errorAction) {
+    InitSceneObject(std::move(action), std::move(errorAction));
+    BluetoothDeviceScript* receiver;
+    {
+        std::lock_guard lock(ReceiverMutex());
+        receiver = bluetoothDeviceScript();
+    }
+    BluetoothLEUWP::Instance().Initialize(receiver, asCentral, asPeripheral);
+    return receiver;
+}
+
+void UwpGatt::DeInitialize(Action action) {
+    std::string receiverName;
+    const bool hasReceiver = WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DeinitializedAction = Share(std::move(action));
+        receiverName = receiver.Object().Name();
+    });
+    if (!Application::IsEditor()) {
+        // The platform's stack stops and answers as the other platforms do.
+        BluetoothLEUWP::Instance().DeInitialize();
+        return;
+    }
+    // Sent through the engine, so that the receiver's destruction waits for the end of the message.
+    if (hasReceiver) Engine::Current().SendMessage(receiverName, "OnBluetoothMessage", "DeInitialized");
+}
+
+void UwpGatt::BluetoothEnable(bool) {}
+
+void UwpGatt::BluetoothScanMode(ScanMode) {}
+
+void UwpGatt::BluetoothConnectionPriority(ConnectionPriority connectionPriority) {
+    if (!Application::IsEditor()) BluetoothLEUWP::Instance().ConnectionPriority(connectionPriority);
+}
+
+void UwpGatt::PauseMessages(bool) {}
+
+void UwpGatt::RequestMtu(const std::string& name, int /*mtu*/, MtuAction action) {
+    const auto shared = Share(std::move(action));
+    WithReceiver([&](BluetoothDeviceScript& receiver) { receiver.RequestMtuAction = shared; });
+    // The editor has no link to negotiate on.
+    if (Application::IsEditor()) Call(shared, std::string_view(name), 0);
+    BluetoothLEUWP::Instance().RequestMTU(name);
+}
+
+void UwpGatt::ScanForPeripheralsWithServices(std::span<const std::string> serviceUUIDs,
+                                             AddressNameAction action,
+                                             AdvertisingAction actionAdvertisingInfo, bool rssiOnly,
+                                             bool clearPeripheralList, int recordType) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DiscoveredPeripheralAction = Share(std::move(action));
+        receiver.DiscoveredPeripheralWithAdvertisingInfoAction = Share(std::move(actionAdvertisingInfo));
+        receiver.DiscoveredDeviceList.clear();
+    });
+    BluetoothLEUWP::Instance().ScanForPeripheralsWithServices(serviceUUIDs, rssiOnly, clearPeripheralList,
+                                                              recordType);
+}
+
+void UwpGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string>, AddressNameAction action) {
+    if (Application::IsEditor()) return;
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.RetrievedConnectedPeripheralAction = Share(std::move(action));
+        receiver.DiscoveredDeviceList.clear();
+    });
+}
+
+void UwpGatt::StopScan() {
+    if (Application::IsEditor())
+        BluetoothLEW32::Instance().StopScan();
+    else
+        BluetoothLEUWP::Instance().StopScan();
+}
+
+void UwpGatt::DisconnectAll() {}
+
+void UwpGatt::ConnectToPeripheral(const std::string& name, AddressAction connectAction,
+                                  ServiceAction serviceAction, CharacteristicAction characteristicAction,
+                                  AddressAction disconnectAction) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.ConnectedPeripheralAction = Share(std::move(connectAction));
+        receiver.DiscoveredServiceAction = Share(std::move(serviceAction));
+        receiver.DiscoveredCharacteristicAction = Share(std::move(characteristicAction));
+        receiver.ConnectedDisconnectPeripheralAction = Share(std::move(disconnectAction));
+    });
+    if (InWindowsEditor())
+        BluetoothLEW32::Instance().ConnectToPeripheral(name);
+    else if (!Application::IsEditor())
+        BluetoothLEUWP::Instance().ConnectToPeripheral(name);
+}
+
+void UwpGatt::DisconnectPeripheral(const std::string& name, AddressAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DisconnectedPeripheralAction = Share(std::move(action));
+    });
+    BluetoothLEUWP::Instance().DisconnectPeripheral(name);
+}
+
+void UwpGatt::ReadCharacteristic(const std::string& name, const std::string&, const std::string&,
+                                 ValueAction) {
+    // No read is made, so no callback is kept.
+    WithReceiver([&](BluetoothDeviceScript& receiver) { receiver.DidUpdateCharacteristicValueAction[name]; });
+}
+
+void UwpGatt::WriteCharacteristic(const std::string& name, const std::string& service,
+                                  const std::string& characteristic, Bytes data, int length,
+                                  bool withResponse, AddressAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidWriteCharacteristicAction = Share(std::move(action));
+    });
+    BluetoothLEUWP::Instance().WriteCharacteristic(name, service, characteristic, data, length, withResponse);
+}
+
+void UwpGatt::SubscribeCharacteristic(const std::string&, const std::string&, const std::string&,
+                                      NotificationAction, ValueAction) {}
+
+void UwpGatt::SubscribeCharacteristicWithDeviceAddress(const std::string& name, const std::string& service,
+                                                       const std::string& characteristic,
+                                                       AddressNotificationAction notificationAction,
+                                                       AddressValueAction action) {
+    const std::string key = CharacteristicKey(characteristic);
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] =
+            Share(std::move(notificationAction));
+        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = nullptr;
+        receiver.DidUpdateCharacteristicValueWithDeviceAddressAction[name][key] = Share(std::move(action));
+    });
+    BluetoothLEUWP::Instance().SubscribeCharacteristicWithDeviceAddress(name, service, characteristic);
+}
+
+void UwpGatt::UnSubscribeCharacteristic(const std::string& name, const std::string& service,
+                                        const std::string& characteristic, NotificationAction action) {
+    if (Application::IsEditor()) return;
+    const std::string key = CharacteristicKey(characteristic);
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] = nullptr;
+        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = Share(std::move(action));
+    });
+    BluetoothLEUWP::Instance().UnSubscribeCharacteristic(name, service, characteristic);
+}

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/VirtualClock.h"
+
+namespace {
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    VirtualClock clock;
+    Engine engine{clock};
+    AudioSource& source = SceneObject::Create("speaker").AddComponent<AudioSource>();
+
+    void SetUp() override {
+        engine.SetFrameInterval(std::chrono::milliseconds(100));
+        source.SetClip(std::make_shared<AudioClip>(AudioClip{"pop", 1.0f}));
+    }
+};
+
+TEST_F(AudioSourceTest, PlaysFromTheSetPositionUntilTheClipEnds) {
+    source.SetTime(0.25f);
+    EXPECT_FLOAT_EQ(source.GetTime(), 0.25f);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    engine.Step();
+    engine.Step();
+    EXPECT_NEAR(source.GetTime(), 0.45f, 1e-4f);
+    engine.RunFor(0.6f);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.GetTime(), 0.0f) << "the position returns to the start at the end";
+
+    source.Play();
+    EXPECT_EQ(source.GetTime(), 0.0f) << "a later play starts from the beginning";
+    EXPECT_EQ(source.PlayCount(), 2);
+}
+
+TEST_F(AudioSourceTest, SeekingWhilePlayingAndStopping) {
+    source.Play();
+    engine.Step();
+    source.SetTime(0.8f);
+    EXPECT_TRUE(source.IsPlaying());
+    engine.Step();
+    EXPECT_NEAR(source.GetTime(), 0.9f, 1e-4f) << "playback continues from the new position";
+    engine.RunFor(0.2f);
+    EXPECT_FALSE(source.IsPlaying());
+
+    source.SetTime(5.0f);
+    EXPECT_FLOAT_EQ(source.GetTime(), 1.0f) << "clamped to the clip";
+    source.Play();
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.GetTime(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, WithoutAClipPlayingCountsButPlaysNothing) {
+    source.SetClip(nullptr);
+    source.SetTime(0.5f);
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.GetTime(), 0.0f);
+    EXPECT_EQ(source.PlayCount(), 1);
+}
+
+}  // namespace
