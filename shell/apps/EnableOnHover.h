@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "shell/input/Hoverable.h"
+
+// Shows objects while the widget is hovered; they start hidden.
+class EnableOnHover : public Hoverable {
+public:
+    std::vector<Ref<SceneObject>> objectsToEnable;  // editor-set
+
+protected:
+    void Awake() override;
+    void StartHover() override;
+    void EndHover() override;
+
+private:
+    void SetObjectsActive(bool active);
+};
