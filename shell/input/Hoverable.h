@@ -2,6 +2,7 @@
 
 #include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
+// Complete, because copying a Ref in a template copy needs its target type.
 #include "shell/input/Clickable.h"
 
 // Base of the components that react to a widget's hover: StartHover and EndHover follow its OnHover and
