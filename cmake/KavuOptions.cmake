@@ -38,7 +38,7 @@ if(KAVU_SANITIZE)
 endif()
 
 # kavu_library(NAME SOURCES... [DEPS ...]): one static library per source folder, with the headers of that
-# folder and of its sub-folders that declare no library of their own. It is part of the CMake package as
+# folder and of its sub-folders that hold no library of their own. It is part of the CMake package as
 # Kavu::<NAME without "kavu_"> (see kavu_export), an alias of the same name in the tree.
 function(kavu_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -56,19 +56,25 @@ function(kavu_library name)
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${KAVU_INSTALL_INCLUDEDIR}>)
     target_compile_features(${name} ${scope} cxx_std_20)
     target_link_libraries(${name} ${scope} ${ARG_DEPS})
+    if(KAVU_SANITIZE)
+        # A sanitized library needs the sanitizer's runtime wherever it is linked, here or in an application
+        # on the installed package, which is then checked alike.
+        target_compile_options(${name} ${scope} -fsanitize=${_kavu_sanitizers})
+        target_link_options(${name} ${scope} -fsanitize=${_kavu_sanitizers})
+    endif()
     kavu_export(${name})
 endfunction()
 
-# kavu_folder_headers(VAR): the headers under the current folder, less those of sub-folders that have a
-# CMakeLists.txt of their own.
+# kavu_folder_headers(VAR): the headers under the current folder, less those under the folders of the
+# libraries declared before it (KAVU_FOLDERS puts sdk/client/protocol before sdk/client). Other sub-folders'
+# headers are its own, like those of the native stand-ins that sim's headers include.
 function(kavu_folder_headers var)
     file(GLOB_RECURSE candidates CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    get_property(library_dirs GLOBAL PROPERTY KAVU_LIBRARY_DIRS)
     set(headers "")
     foreach(header IN LISTS candidates)
         set(own TRUE)
-        foreach(list IN LISTS lists)
-            get_filename_component(dir ${list} DIRECTORY)
+        foreach(dir IN LISTS library_dirs)
             string(FIND "${header}" "${dir}/" at)
             if(at EQUAL 0)
                 set(own FALSE)
@@ -78,6 +84,7 @@ function(kavu_folder_headers var)
             list(APPEND headers ${header})
         endif()
     endforeach()
+    set_property(GLOBAL APPEND PROPERTY KAVU_LIBRARY_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
     set(${var} ${headers} PARENT_SCOPE)
 endfunction()
 

@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "shell/apps/MenuState.h"
-#include "shell/apps/ZentSettings.h"
+#include "shell/input/ZentSettings.h"
 
 void BackplateAnimation::Awake() {
     startScale = GetTransform().LocalScale();

@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "shell/apps/MenuState.h"
 #include "shell/apps/MiniApp.h"
-#include "shell/apps/ZentSettings.h"
+#include "shell/input/ZentSettings.h"
 
 void IconOpenCloseAnimations::Awake() {
     startingPosition = GetTransform().LocalPosition();

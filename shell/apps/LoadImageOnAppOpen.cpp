@@ -5,7 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "shell/apps/MenuState.h"
 #include "shell/apps/MiniApp.h"
-#include "shell/apps/ZentSettings.h"
+#include "shell/input/ZentSettings.h"
 
 void LoadImageOnAppOpen::Awake() {
     _startingScale = GetTransform().LocalScale();

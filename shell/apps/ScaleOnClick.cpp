@@ -2,8 +2,8 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tween.h"
-#include "shell/apps/ZentSettings.h"
 #include "shell/input/TapManager.h"
+#include "shell/input/ZentSettings.h"
 
 void ScaleOnClick::OnEnable() {
     TapManager::OnTap.Add(this, &ScaleOnClick::Bounce);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "shell/apps/ZentSettings.h"
+#include "shell/input/ZentSettings.h"
 
 void ScaleOnHover::Awake() {
     startingScale = GetTransform().LocalScale();

@@ -1,7 +1,7 @@
 #include "shell/apps/SetAnimationSpeed.h"
 
-#include "shell/apps/ZentSettings.h"
 #include "shell/input/ClickableSlider.h"
+#include "shell/input/ZentSettings.h"
 
 void SetAnimationSpeed::OnEnable() {
     if (clickableSlider) clickableSlider->OnSliderValueChanged.Add(this, &SetAnimationSpeed::SetDuration);

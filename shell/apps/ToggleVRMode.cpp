@@ -7,7 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "shell/apps/MenuState.h"
 #include "shell/apps/MiniApp.h"
-#include "shell/apps/ZentSettings.h"
+#include "shell/input/ZentSettings.h"
 
 void ToggleVRMode::Awake() {
     mat = GetComponent<Renderer>();

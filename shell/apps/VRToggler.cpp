@@ -1,8 +1,8 @@
 #include "shell/apps/VRToggler.h"
 
 #include "shell/apps/ToggleVRMode.h"
-#include "shell/apps/ZentSettings.h"
 #include "shell/input/ClickableToggle.h"
+#include "shell/input/ZentSettings.h"
 
 void VRToggler::OnEnable() {
     if (!clickableToggle) return;

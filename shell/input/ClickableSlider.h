@@ -4,8 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "shell/input/Clickable.h"
-
-class RaySelector;
+#include "shell/input/RaySelector.h"
 
 // A widget with a value from 0 to 1 along the local x axis of its parent: while hovered and hit, the
 // preview follows the ray's hit point every frame; a click commits the preview, even when the base click

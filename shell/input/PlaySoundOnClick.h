@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
-
-class AudioSource;
-class Clickable;
+#include "shell/input/Clickable.h"
 
 // A sound on every accepted click of its widget, from the audio source on its own object.
 class PlaySoundOnClick : public Cloneable<PlaySoundOnClick> {

@@ -65,3 +65,30 @@ std::string Gatt::JoinServiceUuids(std::span<const std::string> serviceUUIDs) {
 std::string Gatt::CharacteristicKey(std::string_view characteristic) {
     return Kavu::Util::LowerAscii(FullUUID(characteristic));
 }
+
+void Gatt::StoreConnectActions(AddressAction connectAction, ServiceAction serviceAction,
+                               CharacteristicAction characteristicAction, AddressAction disconnectAction) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.ConnectedPeripheralAction = Share(std::move(connectAction));
+        receiver.DiscoveredServiceAction = Share(std::move(serviceAction));
+        receiver.DiscoveredCharacteristicAction = Share(std::move(characteristicAction));
+        receiver.ConnectedDisconnectPeripheralAction = Share(std::move(disconnectAction));
+    });
+}
+
+void Gatt::StoreRetrieveAction(AddressNameAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.RetrievedConnectedPeripheralAction = Share(std::move(action));
+        receiver.DiscoveredDeviceList.clear();
+    });
+}
+
+void Gatt::StoreAddressSubscription(const std::string& name, const std::string& key,
+                                    AddressNotificationAction notificationAction, AddressValueAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] =
+            Share(std::move(notificationAction));
+        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = nullptr;
+        receiver.DidUpdateCharacteristicValueWithDeviceAddressAction[name][key] = Share(std::move(action));
+    });
+}

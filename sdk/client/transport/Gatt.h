@@ -118,6 +118,16 @@ protected:
     // The characteristic key under which the receiver finds a value reported in full lower-case form.
     static std::string CharacteristicKey(std::string_view characteristic);
 
+    // The callbacks every backend stores in the receiver the same way, under the receiver lock.
+    static void StoreConnectActions(AddressAction connectAction, ServiceAction serviceAction,
+                                    CharacteristicAction characteristicAction,
+                                    AddressAction disconnectAction);
+    static void StoreRetrieveAction(AddressNameAction action);
+    // A subscription reported with the device's address, under the given characteristic key.
+    static void StoreAddressSubscription(const std::string& name, const std::string& key,
+                                         AddressNotificationAction notificationAction,
+                                         AddressValueAction action);
+
 private:
     friend class BluetoothDeviceScript;
     // Called by a receiver that goes away, so that nobody stores into it afterwards.

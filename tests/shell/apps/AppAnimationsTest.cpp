@@ -12,7 +12,7 @@
 #include "shell/apps/MiniApp.h"
 #include "shell/apps/MoveAppOnOpen.h"
 #include "shell/apps/ScaleOnAppOpen.h"
-#include "shell/apps/ZentSettings.h"
+#include "shell/input/ZentSettings.h"
 #include "tests/shell/apps/ShellSceneFixture.h"
 
 namespace {

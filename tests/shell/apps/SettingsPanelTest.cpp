@@ -4,8 +4,8 @@
 #include "shell/apps/SetAnimationSpeed.h"
 #include "shell/apps/SetHapticFeedbackOnSliderChange.h"
 #include "shell/apps/SetVolumeOnSliderChange.h"
-#include "shell/apps/ZentSettings.h"
 #include "shell/input/VibrationManager.h"
+#include "shell/input/ZentSettings.h"
 #include "tests/shell/input/SliderScene.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "shell/apps/MiniApp.h"
 #include "shell/apps/ToggleVRMode.h"
 #include "shell/apps/VRToggler.h"
-#include "shell/apps/ZentSettings.h"
 #include "shell/input/ClickableToggle.h"
+#include "shell/input/ZentSettings.h"
 #include "tests/shell/apps/ShellSceneFixture.h"
 
 namespace {

@@ -117,6 +117,40 @@ TEST_F(Feedback, DebouncedClickIsSilentWhileTheTapSoundPlays) {
     EXPECT_EQ(clickSource.PlayCount(), 1);
 }
 
+// A bubble-like template: its copy's click sound follows the copy's widget, with the template's values.
+TEST_F(Feedback, CopiedWidgetKeepsItsValuesAndFollowsOnlyItself) {
+    SceneObject& holder = engine.CreateObject("templates");
+    holder.SetActive(false);
+    SceneObject& bubble = engine.CreateObject("Bubble");
+    bubble.GetTransform().SetParent(&holder.GetTransform());
+    auto& widget = bubble.AddComponent<Clickable>();
+    widget.secondsBetweenClicks = 0.25f;
+    bubble.AddComponent<AudioSource>();
+    auto& sound = bubble.AddComponent<PlaySoundOnClick>();
+    sound.clickable = &widget;
+    sound.timeOffset = 0.5f;
+    AudioSource& hoverSource = Sound("hover");
+    auto& hover = bubble.AddComponent<VibrateAndAudioOnHover>();
+    hover.clickable = &widget;
+    hover.audioSource = &hoverSource;
+
+    SceneObject& copy = SceneObject::Instantiate(bubble);
+    auto* copiedWidget = copy.GetComponent<Clickable>();
+    ASSERT_NE(copiedWidget, nullptr);
+    ASSERT_NE(copy.GetComponent<PlaySoundOnClick>(), nullptr);
+    ASSERT_NE(copy.GetComponent<VibrateAndAudioOnHover>(), nullptr);
+    EXPECT_EQ(copiedWidget->secondsBetweenClicks, 0.25f);
+    EXPECT_EQ(copy.GetComponent<PlaySoundOnClick>()->clickable, copiedWidget);
+    EXPECT_EQ(copy.GetComponent<VibrateAndAudioOnHover>()->audioSource, &hoverSource);
+    StepFor(1.0f);
+    copiedWidget->Click();
+    copiedWidget->Hover();
+    EXPECT_EQ(copy.GetComponent<AudioSource>()->PlayCount(), 1);
+    EXPECT_EQ(bubble.GetComponent<AudioSource>()->PlayCount(), 0);
+    EXPECT_EQ(hoverSource.PlayCount(), 1);
+    EXPECT_EQ(copiedWidget->OnClick.Count(), 1u);
+}
+
 TEST_F(Feedback, HoverSoundPlaysOncePerHover) {
     auto& widget = Add<Clickable>("button");
     AudioSource& source = Sound("hover");

@@ -132,10 +132,7 @@ void AndroidGatt::ScanForPeripheralsWithServices(std::span<const std::string> se
 void AndroidGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string> serviceUUIDs,
                                                         AddressNameAction action) {
     if (Application::IsEditor()) return;
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.RetrievedConnectedPeripheralAction = Share(std::move(action));
-        receiver.DiscoveredDeviceList.clear();
-    });
+    StoreRetrieveAction(std::move(action));
     CallPlugin("androidBluetoothRetrieveListOfPeripheralsWithServices", {JoinServiceUuids(serviceUUIDs)});
 }
 
@@ -153,12 +150,8 @@ void AndroidGatt::ConnectToPeripheral(const std::string& name, AddressAction con
                                       ServiceAction serviceAction, CharacteristicAction characteristicAction,
                                       AddressAction disconnectAction) {
     Logger().Debug("ConnectToPeripheral " + name);
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.ConnectedPeripheralAction = Share(std::move(connectAction));
-        receiver.DiscoveredServiceAction = Share(std::move(serviceAction));
-        receiver.DiscoveredCharacteristicAction = Share(std::move(characteristicAction));
-        receiver.ConnectedDisconnectPeripheralAction = Share(std::move(disconnectAction));
-    });
+    StoreConnectActions(std::move(connectAction), std::move(serviceAction), std::move(characteristicAction),
+                        std::move(disconnectAction));
     CallPlugin("androidBluetoothConnectToPeripheral", {name});
 }
 
@@ -210,12 +203,7 @@ void AndroidGatt::SubscribeCharacteristicWithDeviceAddress(const std::string& na
                                                            AddressNotificationAction notificationAction,
                                                            AddressValueAction action) {
     const std::string key = CharacteristicKey(characteristic);
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] =
-            Share(std::move(notificationAction));
-        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = nullptr;
-        receiver.DidUpdateCharacteristicValueWithDeviceAddressAction[name][key] = Share(std::move(action));
-    });
+    StoreAddressSubscription(name, key, std::move(notificationAction), std::move(action));
     CallPlugin("androidSubscribeCharacteristic", {name, service, characteristic});
 }
 

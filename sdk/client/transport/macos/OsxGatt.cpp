@@ -101,10 +101,7 @@ void OsxGatt::ScanForPeripheralsWithServices(std::span<const std::string> servic
 
 void OsxGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string> serviceUUIDs,
                                                     AddressNameAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.RetrievedConnectedPeripheralAction = Share(std::move(action));
-        receiver.DiscoveredDeviceList.clear();
-    });
+    StoreRetrieveAction(std::move(action));
     BluetoothLEOSX::OSXBluetoothLERetrieveListOfPeripheralsWithServices(OrNull(ServiceFilter(serviceUUIDs)));
 }
 
@@ -119,12 +116,8 @@ void OsxGatt::DisconnectAll() {
 void OsxGatt::ConnectToPeripheral(const std::string& name, AddressAction connectAction,
                                   ServiceAction serviceAction, CharacteristicAction characteristicAction,
                                   AddressAction disconnectAction) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.ConnectedPeripheralAction = Share(std::move(connectAction));
-        receiver.DiscoveredServiceAction = Share(std::move(serviceAction));
-        receiver.DiscoveredCharacteristicAction = Share(std::move(characteristicAction));
-        receiver.ConnectedDisconnectPeripheralAction = Share(std::move(disconnectAction));
-    });
+    StoreConnectActions(std::move(connectAction), std::move(serviceAction), std::move(characteristicAction),
+                        std::move(disconnectAction));
     switch (LinkRoute()) {
         case Route::Library:
             BluetoothLEOSX::OSXBluetoothLEConnectToPeripheral(name.c_str());
@@ -199,13 +192,7 @@ void OsxGatt::SubscribeCharacteristicWithDeviceAddress(const std::string& name, 
                                                        const std::string& characteristic,
                                                        AddressNotificationAction notificationAction,
                                                        AddressValueAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][characteristic] =
-            Share(std::move(notificationAction));
-        receiver.DidUpdateNotificationStateForCharacteristicAction[name][characteristic] = nullptr;
-        receiver.DidUpdateCharacteristicValueWithDeviceAddressAction[name][characteristic] =
-            Share(std::move(action));
-    });
+    StoreAddressSubscription(name, characteristic, std::move(notificationAction), std::move(action));
     BluetoothLEOSX::OSXBluetoothLESubscribeCharacteristic(name.c_str(), service.c_str(),
                                                           characteristic.c_str());
 }

@@ -79,10 +79,7 @@ void UwpGatt::ScanForPeripheralsWithServices(std::span<const std::string> servic
 
 void UwpGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string>, AddressNameAction action) {
     if (Application::IsEditor()) return;
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.RetrievedConnectedPeripheralAction = Share(std::move(action));
-        receiver.DiscoveredDeviceList.clear();
-    });
+    StoreRetrieveAction(std::move(action));
 }
 
 void UwpGatt::StopScan() {
@@ -97,12 +94,8 @@ void UwpGatt::DisconnectAll() {}
 void UwpGatt::ConnectToPeripheral(const std::string& name, AddressAction connectAction,
                                   ServiceAction serviceAction, CharacteristicAction characteristicAction,
                                   AddressAction disconnectAction) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.ConnectedPeripheralAction = Share(std::move(connectAction));
-        receiver.DiscoveredServiceAction = Share(std::move(serviceAction));
-        receiver.DiscoveredCharacteristicAction = Share(std::move(characteristicAction));
-        receiver.ConnectedDisconnectPeripheralAction = Share(std::move(disconnectAction));
-    });
+    StoreConnectActions(std::move(connectAction), std::move(serviceAction), std::move(characteristicAction),
+                        std::move(disconnectAction));
     if (InWindowsEditor())
         BluetoothLEW32::Instance().ConnectToPeripheral(name);
     else if (!Application::IsEditor())
@@ -139,12 +132,7 @@ void UwpGatt::SubscribeCharacteristicWithDeviceAddress(const std::string& name, 
                                                        AddressNotificationAction notificationAction,
                                                        AddressValueAction action) {
     const std::string key = CharacteristicKey(characteristic);
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] =
-            Share(std::move(notificationAction));
-        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = nullptr;
-        receiver.DidUpdateCharacteristicValueWithDeviceAddressAction[name][key] = Share(std::move(action));
-    });
+    StoreAddressSubscription(name, key, std::move(notificationAction), std::move(action));
     BluetoothLEUWP::Instance().SubscribeCharacteristicWithDeviceAddress(name, service, characteristic);
 }
 

@@ -75,10 +75,7 @@ void WinGatt::ScanForPeripheralsWithServices(std::span<const std::string> servic
 
 void WinGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string>, AddressNameAction action) {
     if (Application::IsEditor()) return;
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.RetrievedConnectedPeripheralAction = Share(std::move(action));
-        receiver.DiscoveredDeviceList.clear();
-    });
+    StoreRetrieveAction(std::move(action));
 }
 
 void WinGatt::StopScan() {
@@ -90,12 +87,8 @@ void WinGatt::DisconnectAll() {}
 void WinGatt::ConnectToPeripheral(const std::string& name, AddressAction connectAction,
                                   ServiceAction serviceAction, CharacteristicAction characteristicAction,
                                   AddressAction disconnectAction) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.ConnectedPeripheralAction = Share(std::move(connectAction));
-        receiver.DiscoveredServiceAction = Share(std::move(serviceAction));
-        receiver.DiscoveredCharacteristicAction = Share(std::move(characteristicAction));
-        receiver.ConnectedDisconnectPeripheralAction = Share(std::move(disconnectAction));
-    });
+    StoreConnectActions(std::move(connectAction), std::move(serviceAction), std::move(characteristicAction),
+                        std::move(disconnectAction));
     Driver().ConnectToPeripheral(name);
 }
 
@@ -130,13 +123,7 @@ void WinGatt::SubscribeCharacteristicWithDeviceAddress(const std::string& name, 
                                                        AddressNotificationAction notificationAction,
                                                        AddressValueAction action) {
     // The characteristic as given is the key: the driver reports it back unchanged.
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][characteristic] =
-            Share(std::move(notificationAction));
-        receiver.DidUpdateNotificationStateForCharacteristicAction[name][characteristic] = nullptr;
-        receiver.DidUpdateCharacteristicValueWithDeviceAddressAction[name][characteristic] =
-            Share(std::move(action));
-    });
+    StoreAddressSubscription(name, characteristic, std::move(notificationAction), std::move(action));
     Driver().SubscribeCharacteristicWithDeviceAddress(name, service, characteristic);
 }
 
