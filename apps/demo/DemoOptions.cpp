@@ -21,6 +21,12 @@ double Seconds(const std::string& text) {
     return seconds;
 }
 
+DemoOptions::Scene SceneNamed(const std::string& name) {
+    if (name == "launcher") return DemoOptions::Scene::Launcher;
+    if (name == "sensors") return DemoOptions::Scene::Sensors;
+    throw std::invalid_argument("no scene \"" + name + "\" (launcher or sensors)");
+}
+
 }  // namespace
 
 DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
@@ -30,27 +36,46 @@ DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
         .Flag("-h", [&] { options.help = true; })
         .Value("--virtual", [&](const std::string& v) { options.virtualSeconds = Seconds(v); })
         .Value("--watch-name", [&](const std::string& v) { options.watchName = v; })
+        .Value("--scene", [&](const std::string& v) { options.scene = SceneNamed(v); })
+        .Value("--script", [&](const std::string& v) { options.scriptFile = v; })
         .Value("--scenario", [&](const std::string& v) { options.scenarioFile = v; })
         .Value("--record", [&](const std::string& v) { options.recordFile = v; })
         .Value("--platform", [&](const std::string& v) { options.platform = v; })
         .Value("--link-loss-every", [&](const std::string& v) { options.linkLossEverySeconds = Seconds(v); })
         .Parse(argc, argv);
+    if (options.scene == Scene::Launcher && !options.scenarioFile.empty())
+        throw std::invalid_argument(
+            "--scenario is for the example scene (--scene sensors); the launcher takes --script");
+    if (options.scene == Scene::Sensors && !options.scriptFile.empty())
+        throw std::invalid_argument("--script is for the launcher; the example scene takes --scenario");
     return options;
 }
 
 const char* DemoOptions::Usage() {
-    return R"(kavu_demo: the example scene against a simulated watch, on a simulated headset.
+    return R"(kavu_demo: the launcher, or the example scene, against a simulated watch, on a simulated headset.
 
 A simulated watch and two decoys (one that serves no protocol, one that never answers a connection)
-advertise on a virtual radio. The watch manager finds the watch by name, connects, and the example scene
-shows what it reports: connection, acceleration, angular velocity, orientation, touch, dial, taps, the
-haptic pulses chosen by gaze (and received by the watch), and the wrist tracker's calibration and posed
-wrist.
+advertise on a virtual radio. The watch manager finds the watch by name and connects.
+
+The launcher (the default scene): a scripted user wears the watch, aims the watch's ray at the widgets by
+turning the wrist, taps, turns the palm up, pinches and presses the tap key. Its built-in tour unlocks the
+menu, dials, pops bubbles, changes the settings, fades into VR, switches the input method and locks the
+menu. The view shows the menu, the hovered widget and the clicks, the prompt, the dialed number, the
+bubbles, the settings, the VR fade and every vibration the watch received. In real time on a terminal,
+keys take over: Tab and Backspace aim the ray at the next or previous widget, Space taps, u turns the
+palm up and d down.
+
+The example scene (--scene sensors) shows what the watch reports: connection, acceleration, angular
+velocity, orientation, touch, dial, taps, the haptic pulses chosen by gaze (and received by the watch),
+and the wrist tracker's calibration and posed wrist.
 
 Options (each also as --name=value):
   --virtual SECONDS          run SECONDS of virtual time as fast as possible, then print a summary
+  --scene launcher|sensors   the launcher (default) or the example scene
+  --script FILE              the launcher's user script (default: the built-in tour)
   --watch-name NAME          the name fragment the watch manager looks for (default "Kavu Watch")
-  --scenario FILE            a scenario script for the watch (default: a built-in tour of every input)
+  --scenario FILE            the example scene's scenario script for the watch (default: a built-in
+                             tour of every input)
   --record FILE              write every message the Android plugin sent to the SDK, with its time, to FILE
   --link-loss-every SECONDS  walk out of the watch's range every SECONDS (the watch reconnects each time)
   --platform NAME            the platform played, each with its own backend and BLE stack stand-in:

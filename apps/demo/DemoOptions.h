@@ -5,8 +5,11 @@
 
 // What the demo's command line asks for.
 struct DemoOptions {
+    enum class Scene { Launcher, Sensors };
+    Scene scene = Scene::Launcher;
+    std::string scriptFile;  // empty: the launcher's built-in tour
     std::string watchName = "Kavu Watch";
-    std::string scenarioFile;  // empty: the built-in demo scenario
+    std::string scenarioFile;  // empty: the built-in demo scenario of the sensor scene
     std::string recordFile;    // empty: no recording
     std::string platform = "android";
     // Set: run this many seconds in virtual time and print a summary; unset: real time until Ctrl-C.

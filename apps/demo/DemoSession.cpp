@@ -2,15 +2,11 @@
 
 #include "engine/core/SceneObject.h"
 
-namespace {
-
-WatchManager& CreateManager(const std::string& watchName) {
+WatchManager& DemoSession::CreateManager(const std::string& watchName) {
     auto& manager = SceneObject::Create("Watch Manager").AddComponent<WatchManager>();
     manager.watchName = watchName;
     return manager;
 }
-
-}  // namespace
 
 DemoSession::DemoSession(Engine& engine, DemoWorld& world, const std::string& watchName,
                          std::optional<double> linkLossEverySeconds)

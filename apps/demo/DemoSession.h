@@ -19,6 +19,9 @@ public:
     DemoSession(Engine& engine, DemoWorld& world, const std::string& watchName,
                 std::optional<double> linkLossEverySeconds);
 
+    // The scene's watch manager, looking for a watch whose name holds watchName.
+    static WatchManager& CreateManager(const std::string& watchName);
+
     void Step();
     const DemoView& View() const { return _view; }
     DemoView& View() { return _view; }

@@ -1,6 +1,7 @@
 #include "apps/demo/DemoWorld.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/android/AndroidPermissions.h"
 #include "sim/scenario/ScenarioSource.h"
@@ -9,6 +10,10 @@ using namespace Kavu::Sim;
 
 DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const PlatformChoice& platform,
                      const std::string& recordFile)
+    : DemoWorld(clock, std::make_shared<ScenarioSource>(scenario), platform, recordFile) {}
+
+DemoWorld::DemoWorld(Clock& clock, std::shared_ptr<UpdateSource> source, const PlatformChoice& platform,
+                     const std::string& recordFile)
     : _radio(Radio::Create(clock)) {
     if (!recordFile.empty() && !platform.IsAndroid())
         throw std::invalid_argument(
@@ -16,8 +21,7 @@ DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const PlatformChoic
     platform.Apply();
     AndroidPermissions::SetAnswer("android.permission.ACCESS_FINE_LOCATION",
                                   AndroidPermissions::Answer::GrantedOnRequest);
-    _watch = std::make_shared<SimulatedWatch>(clock, WatchConfig{.inputsKept = 1},
-                                              std::make_shared<ScenarioSource>(scenario));
+    _watch = std::make_shared<SimulatedWatch>(clock, WatchConfig{.inputsKept = 1}, std::move(source));
     _radio->Add(std::make_shared<DecoyDevice>(clock, DecoyConfig{.name = "Kavu Decoy",
                                                                  .address = "D4:6A:91:4C:0D:01",
                                                                  .behaviour = DecoyBehaviour::NoProtocol}));

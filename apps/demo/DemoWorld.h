@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "sim/devices/DecoyDevice.h"
 #include "sim/devices/SimulatedWatch.h"
+#include "sim/devices/UpdateSource.h"
 #include "sim/radio/Radio.h"
 #include "sim/scenario/Scenario.h"
 #include "sim/scenario/SessionRecorder.h"
@@ -21,6 +22,9 @@ public:
     // writes each message as it comes; only the Android plugin records, so on another platform a record
     // file throws std::invalid_argument.
     DemoWorld(Clock& clock, const Kavu::Sim::Scenario& scenario, const PlatformChoice& platform,
+              const std::string& recordFile);
+    // The watch streams what source gives.
+    DemoWorld(Clock& clock, std::shared_ptr<Kavu::Sim::UpdateSource> source, const PlatformChoice& platform,
               const std::string& recordFile);
 
     Kavu::Sim::SimulatedWatch& Watch() const { return *_watch; }

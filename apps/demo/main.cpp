@@ -1,4 +1,5 @@
-// The demo: the example scene on a simulated headset, against a simulated watch on a virtual radio.
+// The demo: the launcher (or the example scene) on a simulated headset, against a simulated watch on a
+// virtual radio.
 #include <unistd.h>
 
 #include <atomic>
@@ -10,7 +11,11 @@
 #include "apps/demo/DemoOptions.h"
 #include "apps/demo/DemoSession.h"
 #include "apps/demo/DemoWorld.h"
+#include "apps/demo/LauncherSession.h"
 #include "apps/demo/RunCost.h"
+#include "apps/demo/TerminalKeys.h"
+#include "apps/demo/UserScript.h"
+#include "apps/demo/UserWatchSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/RealClock.h"
@@ -31,10 +36,104 @@ void PrintNewLogLines(LogCapture& log) {
     for (const LogCapture::Line& line : log.TakeLines()) std::cout << "[engine log] " << line.text << "\n";
 }
 
+// Frames until the virtual time is up or Ctrl-C: live, the panel refreshed in place; otherwise the
+// events as they come. Before each frame, react() may act on the terminal's keys.
+template <class Step, class Events, class Panel, class React>
+void Loop(const DemoOptions& options, LogCapture& log, Step step, Events events, Panel panel, React react) {
+    const bool live = !options.virtualSeconds && isatty(STDOUT_FILENO);
+    float nextRefresh = 0.0f;
+    while (!g_stop) {
+        if (options.virtualSeconds && Time::time() >= *options.virtualSeconds) break;
+        react();
+        step();
+        if (live) {
+            if (Time::time() < nextRefresh) continue;
+            nextRefresh = Time::time() + kRefreshSeconds;
+            events();
+            std::cout << "\x1b[H\x1b[2J" << panel() << "\n(Ctrl-C to stop)\n" << std::flush;
+        } else {
+            std::cout << events();
+            PrintNewLogLines(log);
+            // In real time a pipe sees the events as they come.
+            if (!options.virtualSeconds) std::cout.flush();
+        }
+    }
+}
+
+void RunSensors(const DemoOptions& options, Clock& clock, LogCapture& log, DemoWorld& world) {
+    Engine engine(clock);
+    DemoSession session(engine, world, options.watchName, options.linkLossEverySeconds);
+    DemoView& view = session.View();
+    std::cout << "Looking for \"" << options.watchName << "\" among the simulated devices...\n" << std::flush;
+    const RunCost cost;
+    Loop(
+        options, log, [&] { session.Step(); }, [&] { return view.TakeNewEvents(); },
+        [&] { return view.Panel(); }, [] {});
+    std::cout << "\nSummary after " << Time::time() << " s\n\n"
+              << view.Panel() << "\n"
+              << view.Summary(world.Watch().NotificationsSent());
+    if (options.virtualSeconds) std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent());
+}
+
+// A person at the terminal: Tab and Backspace move the ray between widgets, Space taps, u and d turn the
+// palm up and down. The first key ends the script.
+void TakeKey(ScriptedUser& user, char key) {
+    using Kind = UserScript::Action::Kind;
+    user.TakeOver();
+    const auto perform = [&](Kind kind) {
+        UserScript::Action action;
+        action.at = Time::time();
+        action.kind = kind;
+        user.Perform(action);
+    };
+    switch (key) {
+        case '\t':
+            user.AimAtNextWidget(1);
+            break;
+        case 127:
+        case '\b':
+            user.AimAtNextWidget(-1);
+            break;
+        case ' ':
+            perform(Kind::Tap);
+            break;
+        case 'u':
+            perform(Kind::PalmUp);
+            break;
+        case 'd':
+            perform(Kind::PalmDown);
+            break;
+        default:
+            break;
+    }
+}
+
+void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, DemoWorld& world,
+                 UserWatchSource& wrist) {
+    UserScript script =
+        options.scriptFile.empty() ? UserScript::BuiltInTour() : UserScript::Load(options.scriptFile);
+    Engine engine(clock);
+    LauncherSession session(engine, world.Watch(), wrist, options.watchName, std::move(script));
+    LauncherView& view = session.View();
+    std::cout << "The launcher, looking for \"" << options.watchName << "\" among the simulated devices...\n"
+              << std::flush;
+    const std::unique_ptr<TerminalKeys> keys =
+        options.virtualSeconds ? nullptr : std::make_unique<TerminalKeys>();
+    const RunCost cost;
+    Loop(
+        options, log, [&] { session.Step(); }, [&] { return view.TakeNewEvents(); },
+        [&] { return view.Panel(); },
+        [&] {
+            if (!keys) return;
+            while (const auto key = keys->Next()) TakeKey(session.User(), *key);
+        });
+    std::cout << "\nSummary after " << Time::time() << " s\n\n"
+              << view.Panel() << "\n"
+              << view.Summary() << (session.User().Finished() ? "The script ran to its end.\n" : "");
+    if (options.virtualSeconds) std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent());
+}
+
 int Run(const DemoOptions& options) {
-    const Kavu::Sim::Scenario scenario = options.scenarioFile.empty()
-                                             ? DemoWorld::BuiltInScenario()
-                                             : Kavu::Sim::Scenario::Load(options.scenarioFile);
     std::unique_ptr<Clock> clock;
     if (options.virtualSeconds)
         clock = std::make_unique<VirtualClock>();
@@ -44,39 +143,22 @@ int Run(const DemoOptions& options) {
     // The engine log would tear the refreshed view apart; it is printed with it instead. Its information
     // lines (the tracker writes one per frame) would drown the events.
     LogCapture log(LogType::Warning);
-    DemoWorld world(*clock, scenario, PlatformChoice::Parse(options.platform), options.recordFile);
-    {
-        Engine engine(*clock);
-        DemoSession session(engine, world, options.watchName, options.linkLossEverySeconds);
-        DemoView& view = session.View();
-
-        const bool live = !options.virtualSeconds && isatty(STDOUT_FILENO);
-        std::cout << "Looking for \"" << options.watchName << "\" among the simulated devices...\n"
-                  << std::flush;
-        float nextRefresh = 0.0f;
-        const RunCost cost;
-        while (!g_stop) {
-            if (options.virtualSeconds && Time::time() >= *options.virtualSeconds) break;
-            session.Step();
-            if (live) {
-                if (Time::time() < nextRefresh) continue;
-                nextRefresh = Time::time() + kRefreshSeconds;
-                view.TakeNewEvents();
-                std::cout << "\x1b[H\x1b[2J" << view.Panel() << "\n(Ctrl-C to stop)\n" << std::flush;
-            } else {
-                std::cout << view.TakeNewEvents();
-                PrintNewLogLines(log);
-                // In real time a pipe sees the events as they come.
-                if (!options.virtualSeconds) std::cout.flush();
-            }
-        }
-        std::cout << "\nSummary after " << Time::time() << " s\n\n"
-                  << view.Panel() << "\n"
-                  << view.Summary(world.Watch().NotificationsSent());
-        if (options.virtualSeconds) std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent());
+    const PlatformChoice platform = PlatformChoice::Parse(options.platform);
+    const auto wrist = std::make_shared<UserWatchSource>();
+    std::unique_ptr<DemoWorld> world;
+    if (options.scene == DemoOptions::Scene::Launcher) {
+        world = std::make_unique<DemoWorld>(*clock, wrist, platform, options.recordFile);
+        RunLauncher(options, *clock, log, *world, *wrist);
+    } else {
+        world = std::make_unique<DemoWorld>(*clock,
+                                            options.scenarioFile.empty()
+                                                ? DemoWorld::BuiltInScenario()
+                                                : Kavu::Sim::Scenario::Load(options.scenarioFile),
+                                            platform, options.recordFile);
+        RunSensors(options, *clock, log, *world);
     }
     PrintNewLogLines(log);
-    if (auto* recorder = world.Recorder()) {
+    if (auto* recorder = world->Recorder()) {
         std::cout << "Recorded " << recorder->Entries().size() << " messages to " << options.recordFile
                   << "\n";
     }

@@ -14,14 +14,24 @@ DemoOptions Parse(std::vector<const char*> args) {
 }
 
 TEST(DemoOptionsTest, ReadsEveryOptionInBothForms) {
-    const DemoOptions options = Parse({"--virtual=600", "--watch-name", "Wrist", "--scenario=s.txt",
-                                       "--record", "r.txt", "--link-loss-every=30"});
+    const DemoOptions options = Parse({"--virtual=600", "--watch-name", "Wrist", "--scene=sensors",
+                                       "--scenario=s.txt", "--record", "r.txt", "--link-loss-every=30"});
     EXPECT_EQ(options.virtualSeconds, 600.0);
     EXPECT_EQ(options.watchName, "Wrist");
     EXPECT_EQ(options.scenarioFile, "s.txt");
     EXPECT_EQ(options.recordFile, "r.txt");
     EXPECT_EQ(options.linkLossEverySeconds, 30.0);
     EXPECT_TRUE(Parse({"-h"}).help);
+    EXPECT_EQ(options.scene, DemoOptions::Scene::Sensors);
+    EXPECT_EQ(Parse({"--script", "tour.txt"}).scriptFile, "tour.txt");
+    EXPECT_EQ(Parse({}).scene, DemoOptions::Scene::Launcher);
+}
+
+// Each scene takes its own script; the other's would be ignored silently.
+TEST(DemoOptionsTest, RefusesAnotherScenesScriptAndUnknownScenes) {
+    EXPECT_THROW(Parse({"--scenario", "s.txt"}), std::invalid_argument);
+    EXPECT_THROW(Parse({"--scene", "sensors", "--script", "t.txt"}), std::invalid_argument);
+    EXPECT_THROW(Parse({"--scene", "menu"}), std::invalid_argument);
 }
 
 // A run that could never end, or never start, is refused before it begins.

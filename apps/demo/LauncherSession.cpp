@@ -1,0 +1,30 @@
+#include "apps/demo/LauncherSession.h"
+
+#include <utility>
+
+#include "apps/demo/DemoSession.h"
+#include "shell/apps/MenuState.h"
+
+namespace {
+
+LauncherScene LockedLauncher(Engine& engine, WatchManager& manager) {
+    LauncherScene scene = BuildLauncherScene(engine, manager);
+    MenuState::LockMenu();
+    return scene;
+}
+
+}  // namespace
+
+LauncherSession::LauncherSession(Engine& engine, Kavu::Sim::SimulatedWatch& watch, UserWatchSource& wrist,
+                                 const std::string& watchName, UserScript script)
+    : _engine(engine),
+      _manager(DemoSession::CreateManager(watchName)),
+      _scene(LockedLauncher(engine, _manager)),
+      _user(engine, _scene, wrist, watch, std::move(script)),
+      _view(engine, _scene, _manager, watch) {}
+
+void LauncherSession::Step() {
+    _user.Drive();
+    _engine.Step();
+    _view.Sample(_user.TakeDone());
+}

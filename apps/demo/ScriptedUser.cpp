@@ -1,0 +1,142 @@
+#include "apps/demo/ScriptedUser.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/xr/HandTracking.h"
+#include "shell/input/Clickable.h"
+#include "shell/input/RaycastManager.h"
+
+namespace {
+
+using Kind = UserScript::Action::Kind;
+
+// Palm up, the watch face turns to the sky and so does its ray, away from every widget.
+const Quaternion kPalmUp = Quaternion::Euler(-60.0f, 0.0f, 180.0f);
+// Turned back with nothing to aim at, the arm rests and the ray points at the floor.
+const Quaternion kResting = Quaternion::Euler(45.0f, 0.0f, 0.0f);
+
+}  // namespace
+
+ScriptedUser::ScriptedUser(Engine& engine, const LauncherScene& scene, UserWatchSource& wrist,
+                           Kavu::Sim::SimulatedWatch& watch, UserScript script)
+    : _engine(engine), _scene(scene), _wrist(wrist), _watch(watch), _script(std::move(script)) {}
+
+void ScriptedUser::Drive() {
+    if (_pinching) {
+        HandTracking::SetPinching(Handedness::Left, false);
+        _pinching = false;
+    }
+    const auto& actions = _script.Actions();
+    for (; _next < actions.size() && actions[_next].at <= Time::time(); ++_next) Perform(actions[_next]);
+    Aim();
+}
+
+void ScriptedUser::Perform(const UserScript::Action& action) {
+    _done.push_back(UserScript::Describe(action));
+    switch (action.kind) {
+        case Kind::Aim:
+        case Kind::Slide:
+            _target = action.target;
+            _slide = action.kind == Kind::Slide;
+            _fraction = action.fraction;
+            _bubble = nullptr;
+            _palmUp = false;
+            break;
+        case Kind::Tap:
+            _wrist.Tap();
+            break;
+        case Kind::PalmUp:
+            _palmUp = true;
+            _target.clear();
+            break;
+        case Kind::PalmDown:
+            _palmUp = false;
+            break;
+        case Kind::Pinch:
+            HandTracking::SetTracked(Handedness::Left, true);
+            HandTracking::SetPinching(Handedness::Left, true);
+            _pinching = true;
+            break;
+        case Kind::Key:
+            if (_scene.keyboardTap) Input::PressKey(_scene.keyboardTap->tapKey);
+            break;
+        case Kind::LinkLoss:
+            _watch.LoseLink();
+            break;
+    }
+}
+
+std::vector<std::string> ScriptedUser::TakeDone() {
+    return std::exchange(_done, {});
+}
+
+void ScriptedUser::AimAtNextWidget(int direction) {
+    std::vector<std::string> shown;
+    for (SceneObject* object : _engine.Objects())
+        if (object->GetComponent<Clickable>() && !object->GetComponent<Bubble>() &&
+            object->ActiveInHierarchy())
+            shown.push_back(object->Name());
+    if (shown.empty()) return;
+    const auto current = std::find(shown.begin(), shown.end(), _target);
+    const auto count = static_cast<std::ptrdiff_t>(shown.size());
+    const std::ptrdiff_t index = current == shown.end() ? 0 : current - shown.begin() + direction;
+    Perform({.at = Time::time(),
+             .kind = Kind::Aim,
+             .target = shown[static_cast<std::size_t>((index % count + count) % count)]});
+}
+
+bool ScriptedUser::GazeIsTheRay() const {
+    return RaycastManager::Provider() && RaycastManager::Provider() == _scene.gazeRay.Get();
+}
+
+void ScriptedUser::Aim() {
+    if (_palmUp) {
+        _wrist.Hold(kPalmUp);
+        return;
+    }
+    if (_target.empty()) {
+        _wrist.Hold(kResting);
+        return;
+    }
+    Vector3 point;
+    if (_target == "bubble") {
+        if (!_bubble || _bubble->hasPopped) _bubble = NearestBubble();
+        if (!_bubble) return;
+        point = _bubble->GetTransform().Position();
+    } else {
+        const SceneObject* widget = _engine.Find(_target);
+        if (!widget) return;
+        const Transform& transform = widget->GetTransform();
+        // A slider's value runs along its track, the parent.
+        point = _slide && transform.Parent() ? transform.Parent()->TransformPoint({_fraction, 0.0f, 0.0f})
+                                             : transform.Position();
+    }
+    if (GazeIsTheRay()) {
+        Transform& head = *_scene.gazeTarget;
+        head.SetRotation(Quaternion::LookRotation(point - head.Position()));
+    } else {
+        _wrist.Hold(Quaternion::LookRotation(point - _scene.watchRay->GetTransform().Position()));
+    }
+}
+
+Bubble* ScriptedUser::NearestBubble() const {
+    const Vector3 from = _scene.watchRay->GetTransform().Position();
+    Bubble* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (SceneObject* object : _engine.Objects()) {
+        Bubble* bubble = object->GetComponent<Bubble>();
+        if (!bubble || bubble->hasPopped || !object->ActiveInHierarchy()) continue;
+        const float distance = Vector3::Distance(bubble->GetTransform().Position(), from);
+        if (!nearest || distance < nearestDistance) {
+            nearest = bubble;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "apps/demo/UserScript.h"
+#include "apps/demo/UserWatchSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "shell/apps/Bubble.h"
+#include "shell/scene/LauncherScene.h"
+#include "sim/devices/SimulatedWatch.h"
+
+// The person wearing the headset and the watch, playing a script: turns the wrist (or the head, when
+// the gaze is the ray) so that the ray rests on a widget, taps with the watch, turns the palm up,
+// pinches and presses the tap key. It knows the launcher's scene; the watch knows none.
+class ScriptedUser {
+public:
+    ScriptedUser(Engine& engine, const LauncherScene& scene, UserWatchSource& wrist,
+                 Kavu::Sim::SimulatedWatch& watch, UserScript script);
+
+    // Before every frame: performs the actions that are due and keeps the ray on its target.
+    void Drive();
+    // One action now, whatever the script says; what a person at the terminal does.
+    void Perform(const UserScript::Action& action);
+    // A person takes over: the script stops, and the ray moves to the next (or previous) widget that is
+    // shown, in the scene's order.
+    void TakeOver() { _next = _script.Actions().size(); }
+    void AimAtNextWidget(int direction);
+    // The actions performed since the last call, in their text form.
+    std::vector<std::string> TakeDone();
+    bool Finished() const { return _next >= _script.Actions().size(); }
+    // The widget the user last aimed at; empty after a palm-up turn or before the first aim.
+    const std::string& AimedAt() const { return _target; }
+
+private:
+    // The ray's source object now: the watch ray, or the gaze ray when the gaze is the input.
+    bool GazeIsTheRay() const;
+    void Aim();
+    // Null when no bubble is left.
+    Bubble* NearestBubble() const;
+
+    Engine& _engine;
+    LauncherScene _scene;
+    UserWatchSource& _wrist;
+    Kavu::Sim::SimulatedWatch& _watch;
+    const UserScript _script;
+    std::size_t _next = 0;
+    std::string _target;
+    float _fraction = 0.5f;
+    bool _slide = false;
+    bool _palmUp = false;
+    Ref<Bubble> _bubble;
+    bool _pinching = false;
+    std::vector<std::string> _done;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the scripted user does, and when (seconds of engine time). The text form follows the watch's
+// scenario format, one action per line, "<seconds> <command> [args]", "#" starting a comment:
+//   aim NAME               turn the wrist (or, with the gaze as input, the head) so that the ray rests on
+//                          the widget named NAME; "aim bubble" follows the nearest bubble not yet popped
+//   slide FRACTION NAME    aim at the point FRACTION (0 to 1) along the slider named NAME
+//   tap                    the watch's tap gesture
+//   palmup | palmdown      turn the watch face up, the ray to the sky; or back
+//   pinch                  pinch the left hand's fingers once
+//   key                    press the tap key
+//   linkloss               walk out of the watch's range
+class UserScript {
+public:
+    struct Action {
+        enum class Kind { Aim, Slide, Tap, PalmUp, PalmDown, Pinch, Key, LinkLoss };
+        float at = 0.0f;
+        Kind kind = Kind::Tap;
+        std::string target;
+        float fraction = 0.5f;
+    };
+
+    // Throws std::invalid_argument naming the line of the first error.
+    static UserScript Parse(std::string_view text);
+    static UserScript Load(const std::filesystem::path& file);
+    // Unlocks the menu, dials 123 and deletes a digit, goes back with a palm-up tap, pops bubbles, sets
+    // the haptic strength and the animation speed, switches VR on and opens an app, switches the input to
+    // the gaze and back, and locks the menu.
+    static UserScript BuiltInTour();
+
+    // In time order; actions at the same time keep the order of the text.
+    const std::vector<Action>& Actions() const { return _actions; }
+    // The text form of an action, as the script writes it.
+    static std::string Describe(const Action& action);
+
+private:
+    std::vector<Action> _actions;
+};

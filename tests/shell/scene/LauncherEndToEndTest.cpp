@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "apps/demo/DemoWorld.h"
+#include "apps/demo/LauncherSession.h"
+#include "apps/demo/UserScript.h"
+#include "apps/demo/UserWatchSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/VirtualClock.h"
+#include "shell/apps/MenuState.h"
+#include "shell/apps/Phone.h"
+#include "shell/input/TapManager.h"
+#include "shell/input/VibrationManager.h"
+#include "shell/input/Watch.h"
+
+namespace {
+
+constexpr float kConnectWithin = 5.0f;
+// Long enough for the ray to leave the previous widget and for the icons' animations.
+constexpr float kSettle = 0.5f;
+
+// The launcher on the simulated headset against the simulated watch, the user acting by hand.
+class LauncherEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(StepUntil([&] { return session.Manager().IsConnected(); }, kConnectWithin));
+        StepFor(kSettle);
+    }
+
+    void Do(UserScript::Action::Kind kind, std::string target = {}, float fraction = 0.5f) {
+        UserScript::Action action;
+        action.at = Time::time();
+        action.kind = kind;
+        action.target = std::move(target);
+        action.fraction = fraction;
+        session.User().Perform(action);
+    }
+    void AimAndSettle(const std::string& widget) {
+        Do(UserScript::Action::Kind::Aim, widget);
+        StepFor(kSettle);
+    }
+    void PalmUpTap() {
+        Do(UserScript::Action::Kind::PalmUp);
+        StepFor(kSettle);
+        TapAndWait();
+        Do(UserScript::Action::Kind::PalmDown);
+        StepFor(kSettle);
+    }
+    // A watch tap, stepped until the tap reached the shell.
+    void TapAndWait() {
+        const float before = TapManager::LastTap();
+        Do(UserScript::Action::Kind::Tap);
+        ASSERT_TRUE(StepUntil([&] { return TapManager::LastTap() > before; }, 1.0f));
+        StepFor(kSettle);
+    }
+    void StepFor(float seconds) {
+        const float end = Time::time() + seconds;
+        while (Time::time() < end) session.Step();
+    }
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        const float end = Time::time() + seconds;
+        while (Time::time() < end) {
+            session.Step();
+            if (done()) return true;
+        }
+        return false;
+    }
+    std::string Hovered() const {
+        const Clickable* hovered = session.Scene().raySelector->SelectedClickable();
+        return hovered ? hovered->Object().Name() : std::string();
+    }
+
+    VirtualClock clock;
+    std::shared_ptr<UserWatchSource> wrist = std::make_shared<UserWatchSource>();
+    DemoWorld world{clock, wrist, PlatformChoice::Parse("android"), ""};
+    Engine engine{clock};
+    LauncherSession session{engine, world.Watch(), *wrist, "Kavu Watch", UserScript()};
+};
+
+// The tap's notification, the shell's dispatch of it and the dialer's opening share one frame.
+TEST_F(LauncherEndToEnd, AWatchTapOnTheDialerIconOpensItInTheFrameTheTapArrives) {
+    ASSERT_EQ(MenuState::State(), MenuState::Menu::MenuLocked);
+    PalmUpTap();
+    ASSERT_EQ(MenuState::State(), MenuState::Menu::MenuOpen);
+    AimAndSettle(LauncherScene::kDialerIcon);
+    ASSERT_EQ(Hovered(), LauncherScene::kDialerIcon);
+
+    int tapFrame = -1;
+    const auto token = TapManager::OnTap.Add([&] { tapFrame = Time::frameCount(); });
+    Do(UserScript::Action::Kind::Tap);
+    int openFrame = -1;
+    for (int frame = 0; frame < 100 && openFrame < 0; ++frame) {
+        session.Step();
+        if (MenuState::State() == MenuState::Menu::AppOpen) openFrame = Time::frameCount();
+    }
+    TapManager::OnTap.Remove(token);
+    ASSERT_GE(openFrame, 0);
+    EXPECT_EQ(openFrame, tapFrame);
+    EXPECT_EQ(MenuState::OpenedApp(), session.Scene().dialer.Get());
+}
+
+TEST_F(LauncherEndToEnd, ThreeKeysShow123AndAPalmUpTapClosesTheDialer) {
+    PalmUpTap();
+    AimAndSettle(LauncherScene::kDialerIcon);
+    TapAndWait();
+    ASSERT_EQ(MenuState::State(), MenuState::Menu::AppOpen);
+    for (const char* key : {"1", "2", "3"}) {
+        AimAndSettle(LauncherScene::KeyName(key));
+        TapAndWait();
+    }
+    EXPECT_EQ(session.Scene().dialText->Content(), "123");
+    AimAndSettle(LauncherScene::kDeleteKey);
+    TapAndWait();
+    EXPECT_EQ(session.Scene().dialText->Content(), "12");
+
+    PalmUpTap();
+    EXPECT_EQ(MenuState::State(), MenuState::Menu::MenuOpen);
+    EXPECT_EQ(MenuState::OpenedApp(), nullptr);
+    // The number outlives the dialer; clear empties it.
+    AimAndSettle(LauncherScene::kDialerIcon);
+    TapAndWait();
+    EXPECT_EQ(session.Scene().dialText->Content(), "12");
+    AimAndSettle(LauncherScene::kClearKey);
+    TapAndWait();
+    EXPECT_EQ(Phone::DialNumber(), "");
+}
+
+// The slider's ticks reach the watch with the strength the settings chose, and a tap's own pulse keeps
+// its fixed strength.
+TEST_F(LauncherEndToEnd, TheWatchReceivesTheHapticStrengthTheSettingsChoose) {
+    PalmUpTap();
+    AimAndSettle(LauncherScene::kSettingsIcon);
+    TapAndWait();
+    ASSERT_EQ(MenuState::OpenedApp(), session.Scene().settings.Get());
+    for (const float strength : {0.8f, 0.35f}) {
+        SCOPED_TRACE(strength);
+        Do(UserScript::Action::Kind::Slide, LauncherScene::kHapticStrengthSlider, strength);
+        StepFor(kSettle);
+        TapAndWait();
+        ASSERT_NEAR(VibrationManager::VibrationStrength(), strength, 0.02f);
+        const std::size_t before = world.Watch().InputsReceived();
+        // Half the track away: the preview crosses ticks on the way.
+        Do(UserScript::Action::Kind::Slide, LauncherScene::kHapticStrengthSlider,
+           strength > 0.5f ? 0.3f : 0.85f);
+        StepFor(kSettle);
+        ASSERT_GT(world.Watch().InputsReceived(), before);
+        const auto inputs = world.Watch().ReceivedInputs();
+        const auto& last = inputs.back();
+        ASSERT_TRUE(last.message);
+        EXPECT_NEAR(last.message->hapticevent().intensity(), strength, 0.02f);
+        EXPECT_EQ(last.message->hapticevent().length(), VibrationManager::VibrationDurationMillis());
+    }
+}
+
+TEST_F(LauncherEndToEnd, ALostLinkHidesTheWatchDependentObjectsAndTheEnforcerReconnects) {
+    const LauncherScene& scene = session.Scene();
+    for (const auto& object : scene.watchDependent) ASSERT_TRUE(object->ActiveInHierarchy());
+    const float lostAt = Time::time();
+    world.Watch().LoseLink();
+    ASSERT_TRUE(StepUntil([&] { return !session.Manager().IsConnected(); }, 5.0f));
+    StepFor(kSettle);
+    for (const auto& object : scene.watchDependent)
+        EXPECT_FALSE(object->ActiveInHierarchy()) << object->Name();
+    EXPECT_TRUE(scene.connectPrompt->ActiveInHierarchy());
+
+    ASSERT_TRUE(StepUntil([&] { return session.Manager().IsConnected(); },
+                          WatchConnectionEnforcer::kReconnectSeconds + kConnectWithin));
+    // The enforcer's attempt brought it back.
+    EXPECT_GT(scene.enforcer->lastConnectionTime, lostAt);
+    StepFor(kSettle);
+    for (const auto& object : scene.watchDependent)
+        EXPECT_TRUE(object->ActiveInHierarchy()) << object->Name();
+    EXPECT_FALSE(scene.connectPrompt->ActiveInHierarchy());
+}
+
+}  // namespace
