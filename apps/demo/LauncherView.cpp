@@ -99,8 +99,10 @@ void LauncherView::CountBubbles() {
     std::erase_if(_poppedBubbles, [](const Ref<Bubble>& bubble) { return !bubble; });
     int alive = 0;
     for (SceneObject* object : _engine.Objects()) {
+        // Asked every frame of every object: the activity check is far cheaper than the type search.
+        if (!object->ActiveInHierarchy()) continue;
         Bubble* bubble = object->GetComponent<Bubble>();
-        if (!bubble || !object->ActiveInHierarchy()) continue;
+        if (!bubble) continue;
         if (!bubble->hasPopped) {
             ++alive;
             continue;
