@@ -1,13 +1,14 @@
 #include "util/Uuid.h"
 
 #include <stdexcept>
+
 #include "util/AsciiCase.h"
 
 namespace Kavu::Util {
 
 namespace {
 
-constexpr std::string_view kBaseSuffix = "-0000-1000-8000-00805f9b34fb";
+constexpr std::string_view kBaseSuffix = "-0000-1000-8000-00805F9B34FB";
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -18,10 +19,13 @@ int HexValue(char c) {
 }  // namespace
 
 std::string Uuid::Full(std::string_view uuid) {
-    const std::string lower = LowerAscii(uuid);
-    if (lower.size() == 4) return "0000" + lower + std::string(kBaseSuffix);
-    if (lower.size() == 8) return lower + std::string(kBaseSuffix);
-    return lower;
+    return LowerAscii(OnBase(uuid));
+}
+
+std::string Uuid::OnBase(std::string_view uuid) {
+    if (uuid.size() == 4) return "0000" + std::string(uuid) + std::string(kBaseSuffix);
+    if (uuid.size() == 8) return std::string(uuid) + std::string(kBaseSuffix);
+    return std::string(uuid);
 }
 
 std::array<std::uint8_t, 16> Uuid::LittleEndianBytes(std::string_view uuid) {

@@ -98,9 +98,14 @@ void LauncherView::Sample(const std::vector<std::string>& userActions) {
 void LauncherView::CountBubbles() {
     std::erase_if(_poppedBubbles, [](const Ref<Bubble>& bubble) { return !bubble; });
     int alive = 0;
-    for (SceneObject* object : _engine.Objects()) {
-        Bubble* bubble = object->GetComponent<Bubble>();
-        if (!bubble || !object->ActiveInHierarchy()) continue;
+    // Bubbles are the spawner's children, so only those are asked, not every object of the scene.
+    if (!_spawner) _spawner = _engine.FindFirstObjectByType<BalloonSpawner>();
+    if (!_spawner) return;
+    for (Transform* child : _spawner->GetTransform().Children()) {
+        SceneObject& object = child->Object();
+        if (!object.ActiveInHierarchy()) continue;
+        Bubble* bubble = object.GetComponent<Bubble>();
+        if (!bubble) continue;
         if (!bubble->hasPopped) {
             ++alive;
             continue;

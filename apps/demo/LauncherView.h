@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "sdk/components/WatchManager.h"
+#include "shell/apps/BalloonSpawner.h"
 #include "shell/apps/Bubble.h"
 #include "shell/scene/LauncherScene.h"
 #include "sim/devices/SimulatedWatch.h"
@@ -64,6 +65,7 @@ private:
     int _popped = 0;
     int _alive = 0;
     std::vector<Ref<Bubble>> _poppedBubbles;
+    Ref<BalloonSpawner> _spawner;
     std::size_t _vibrations = 0;
     std::string _lastVibration;
     float _fade = 0.0f;

@@ -24,6 +24,7 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return _live; }
+    bool IsDestroyRequested() const { return _destroyRequested; }
 
     template <class T>
     T* GetComponent() const;

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
 #include "util/AsciiCase.h"
+#include "util/Uuid.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void Gatt::ForgetReceiver(const BluetoothDeviceScript& receiver) {
 
 std::string Gatt::FullUUID(std::string_view uuid) {
     if (uuid.size() != 4) return std::string(uuid);
-    return "0000" + std::string(uuid) + "-0000-1000-8000-00805F9B34FB";
+    return Kavu::Util::Uuid::OnBase(uuid);
 }
 
 void Gatt::DestroyReceiver() {

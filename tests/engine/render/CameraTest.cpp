@@ -40,6 +40,22 @@ TEST_F(CameraTest, MainIsTheFirstLiveCameraMarkedMain) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(CameraTest, MainFollowsCopiesAndDestructions) {
+    Camera& original = MakeCamera("original", true);
+    original.Object().SetActive(false);
+    SceneObject& copy = SceneObject::Instantiate(original.Object());
+    copy.SetActive(true);
+    EXPECT_EQ(Camera::Main(), copy.GetComponent<Camera>());
+
+    SceneObject::Destroy(*copy.GetComponent<Camera>());
+    EXPECT_EQ(Camera::Main(), nullptr);  // requested, not yet carried out
+    engine.Step();
+    EXPECT_EQ(Camera::Main(), nullptr);
+
+    Camera& later = MakeCamera("later", true);
+    EXPECT_EQ(Camera::Main(), &later);
+}
+
 TEST_F(CameraTest, ForwardRayStartsAtTheWorldPositionAlongTheWorldForward) {
     Transform& rig = SceneObject::Create("rig").GetTransform();
     rig.SetPosition({1.0f, 2.0f, 3.0f});
