@@ -1,5 +1,6 @@
 #include "sdk/client/transport/Gatt.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
 #include "util/AsciiCase.h"
@@ -92,4 +93,17 @@ void Gatt::StoreAddressSubscription(const std::string& name, const std::string& 
         receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = nullptr;
         receiver.DidUpdateCharacteristicValueWithDeviceAddressAction[name][key] = Share(std::move(action));
     });
+}
+
+std::optional<std::string> Gatt::StoreDeinitializedAction(Action action) {
+    std::optional<std::string> receiverName;
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DeinitializedAction = Share(std::move(action));
+        receiverName = receiver.Object().Name();
+    });
+    return receiverName;
+}
+
+void Gatt::AnswerDeInitialized(const std::optional<std::string>& receiverName) {
+    if (receiverName) Engine::Current().SendMessage(*receiverName, "OnBluetoothMessage", "DeInitialized");
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -123,6 +124,11 @@ protected:
                                     CharacteristicAction characteristicAction,
                                     AddressAction disconnectAction);
     static void StoreRetrieveAction(AddressNameAction action);
+    // Stores the de-initialised callback; the receiver's object name, when there is a receiver.
+    static std::optional<std::string> StoreDeinitializedAction(Action action);
+    // Answers "DeInitialized" where no platform stack does. Sent through the engine, so that the
+    // receiver's destruction waits for the end of the message.
+    static void AnswerDeInitialized(const std::optional<std::string>& receiverName);
     // A subscription reported with the device's address, under the given characteristic key.
     static void StoreAddressSubscription(const std::string& name, const std::string& key,
                                          AddressNotificationAction notificationAction,

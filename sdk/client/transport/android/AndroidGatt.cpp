@@ -73,18 +73,13 @@ BluetoothDeviceScript* AndroidGatt::Initialize(bool asCentral, bool asPeripheral
 }
 
 void AndroidGatt::DeInitialize(Action action) {
-    std::string receiverName;
-    const bool hasReceiver = WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DeinitializedAction = Share(std::move(action));
-        receiverName = receiver.Object().Name();
-    });
+    const std::optional<std::string> receiverName = StoreDeinitializedAction(std::move(action));
     if (!Application::IsEditor()) {
         CallPlugin("androidBluetoothDeInitialize", {});
         return;
     }
-    // No plugin in the editor: answer as the plugin would. Sent through the engine, so that the
-    // receiver's destruction waits for the end of the message.
-    if (hasReceiver) Engine::Current().SendMessage(receiverName, "OnBluetoothMessage", "DeInitialized");
+    // No plugin in the editor: answer as the plugin would.
+    AnswerDeInitialized(receiverName);
 }
 
 void AndroidGatt::BluetoothEnable(bool enable) {

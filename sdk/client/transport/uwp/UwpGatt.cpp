@@ -32,18 +32,13 @@ BluetoothDeviceScript* UwpGatt::Initialize(bool asCentral, bool asPeripheral, Ac
 }
 
 void UwpGatt::DeInitialize(Action action) {
-    std::string receiverName;
-    const bool hasReceiver = WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DeinitializedAction = Share(std::move(action));
-        receiverName = receiver.Object().Name();
-    });
+    const std::optional<std::string> receiverName = StoreDeinitializedAction(std::move(action));
     if (!Application::IsEditor()) {
         // The platform's stack stops and answers as the other platforms do.
         BluetoothLEUWP::Instance().DeInitialize();
         return;
     }
-    // Sent through the engine, so that the receiver's destruction waits for the end of the message.
-    if (hasReceiver) Engine::Current().SendMessage(receiverName, "OnBluetoothMessage", "DeInitialized");
+    AnswerDeInitialized(receiverName);
 }
 
 void UwpGatt::BluetoothEnable(bool) {}

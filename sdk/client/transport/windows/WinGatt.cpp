@@ -34,16 +34,10 @@ BluetoothDeviceScript* WinGatt::Initialize(bool, bool, Action action, ErrorActio
 }
 
 void WinGatt::DeInitialize(Action action) {
-    std::string receiverName;
-    const bool hasReceiver = WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DeinitializedAction = Share(std::move(action));
-        receiverName = receiver.Object().Name();
-    });
+    const std::optional<std::string> receiverName = StoreDeinitializedAction(std::move(action));
     Driver().Deinitialize();
-    // The library says nothing when it is done; the editor answers at once. Sent through the engine, so
-    // that the receiver's destruction waits for the end of the message.
-    if (Application::IsEditor() && hasReceiver)
-        Engine::Current().SendMessage(receiverName, "OnBluetoothMessage", "DeInitialized");
+    // The library says nothing when it is done; the editor answers at once.
+    if (Application::IsEditor()) AnswerDeInitialized(receiverName);
 }
 
 void WinGatt::BluetoothEnable(bool) {}
