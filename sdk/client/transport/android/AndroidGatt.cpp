@@ -7,7 +7,6 @@
 #include "engine/android/JavaBridge.h"
 #include "engine/android/JavaClass.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/GattImpl.h"
 #include "sdk/client/transport/JavaThreadAttacher.h"

@@ -1,7 +1,6 @@
 #include "sdk/client/transport/uwp/UwpGatt.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/uwp/BluetoothLEUWP.h"
 #include "sdk/client/transport/windows/BluetoothLEW32.h"
