@@ -41,6 +41,18 @@ public:
         return found->second;
     }
 
+    // A benchmark binary's whole main: the given benchmarks reported through a MedianReporter, then the
+    // summary that sets its medians against each other.
+    static int RunAll(int argc, char** argv, void (*summary)(const MedianReporter&)) {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        MedianReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        summary(reporter);
+        benchmark::Shutdown();
+        return 0;
+    }
+
 private:
     std::map<std::string, Median> _medians;
 };
