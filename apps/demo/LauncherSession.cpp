@@ -3,21 +3,19 @@
 #include <utility>
 
 #include "apps/demo/DemoSession.h"
-#include "engine/render/Camera.h"
+#include "engine/render/gl/SpriteFile.h"
 #include "shell/apps/MenuState.h"
 
 namespace {
 
 LauncherScene LockedLauncher(Engine& engine, WatchManager& manager) {
-    LauncherScene scene = BuildLauncherScene(engine, manager);
-    // The headset's view, for pictures of the launcher: where the gaze ray starts.
-    scene.gazeRay->Object().AddComponent<Camera>().isMain = true;
+    LauncherScene scene =
+        BuildLauncherScene(engine, manager, SpriteFile::Folder(KAVU_DATA_DIR, LauncherScene::kPixelsPerUnit));
     MenuState::LockMenu();
     return scene;
 }
 
 }  // namespace
-
 LauncherSession::LauncherSession(Engine& engine, Kavu::Sim::SimulatedWatch& watch, UserWatchSource& wrist,
                                  const std::string& watchName, UserScript script)
     : _engine(engine),

@@ -58,14 +58,34 @@
 
 namespace {
 
-// The menu and the app window two metres ahead; the app's widgets a little nearer, so that they stand in
-// front of the shrunken icons.
-constexpr Vector3 kMenuPosition{0.0f, 0.0f, 2.0f};
-constexpr Vector3 kAppPosition{0.0f, 0.0f, 1.8f};
+// The menu and the app window a metre and a half ahead; the app's widgets a little nearer, so that they
+// stand in front of the shrunken icons.
+constexpr float kMenuDistance = 1.5f;
+constexpr Vector3 kMenuPosition{0.0f, 0.0f, kMenuDistance};
+constexpr Vector3 kAppPosition{0.0f, 0.0f, 1.35f};
 // Where the wrist holds the watch, below and ahead of the head.
 constexpr Vector3 kWristPosition{0.0f, -0.4f, 0.3f};
 constexpr Vector3 kIconSize{0.25f, 0.25f, 0.05f};
 constexpr Vector3 kKeySize{0.1f, 0.1f, 0.03f};
+// The app window's header, in the window's space: the app's name, the clock and the close button.
+constexpr float kHeaderHeight = 0.375f;
+// A little in front of what a label is written on.
+constexpr Vector3 kOnTop{0.0f, 0.0f, -0.01f};
+
+// Text at scale 1 stands 1.5 cm high: these are the scales of the launcher's kinds of text.
+constexpr float kTitleText = 2.2f;
+constexpr float kLabelText = 1.7f;
+constexpr float kKeyText = 2.2f;
+constexpr float kNumberText = 3.0f;
+
+constexpr Color kDim{0.5f, 0.5f, 0.5f};
+constexpr Color kSoftText{0.78f, 0.82f, 0.90f};
+constexpr Color kDarkText{0.10f, 0.12f, 0.18f};
+constexpr Color kRayColor{0.45f, 0.80f, 1.0f};
+constexpr Color kTrackColor{0.34f, 0.39f, 0.50f};
+constexpr Color kBubbleColor{0.6f, 0.85f, 1.0f, 0.3f};
+constexpr Color kActiveMethod{0.24f, 0.52f, 0.92f};
+constexpr Color kInactiveMethod{0.30f, 0.33f, 0.40f};
 
 // Objects are made inactive, so that their components' creation hooks run once their fields are set.
 SceneObject& Inactive(std::string name, SceneObject* parent = nullptr, Vector3 localPosition = {}) {
@@ -101,17 +121,29 @@ Widget& MakeWidget(SceneObject& object, Vector3 size) {
     return widget;
 }
 
-Text& MakeText(std::string name, SceneObject& parent, Vector3 localPosition, std::string content = {}) {
-    auto& text = Shown(Inactive(std::move(name), &parent, localPosition)).AddComponent<Text>();
+Text& MakeText(std::string name, SceneObject& parent, Vector3 localPosition, std::string content = {},
+               float scale = kLabelText, Color color = Color::white()) {
+    SceneObject& object = Inactive(std::move(name), &parent, localPosition);
+    object.GetTransform().SetLocalScale(Vector3::one() * scale);
+    auto& text = Shown(object).AddComponent<Text>();
     text.SetContent(std::move(content));
+    text.SetColor(color);
     return text;
+}
+
+MeshRenderer& AddMesh(SceneObject& object, PrimitiveType mesh, Color color) {
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.GetMaterial().SetColor(color);
+    return renderer;
 }
 
 class Builder {
 public:
-    explicit Builder(WatchManager& manager) : _manager(manager) {}
+    Builder(WatchManager& manager, const SpriteSource& pictures) : _manager(manager), _pictures(pictures) {}
 
     LauncherScene Build() {
+        BuildHead();
         BuildWatch();
         BuildSources();
         BuildSelector();
@@ -128,6 +160,23 @@ public:
     }
 
 private:
+    void BuildHead() {
+        auto& camera = Shown(Inactive("Head")).AddComponent<Camera>();
+        camera.isMain = true;
+        _scene.head = &camera;
+    }
+
+    SpriteRenderer& AddSprite(SceneObject& object, const std::string& picture, Color tint = Color::white()) {
+        auto& renderer = object.AddComponent<SpriteRenderer>();
+        renderer.SetSprite(Picture(picture));
+        renderer.GetMaterial().SetColor(tint);
+        return renderer;
+    }
+
+    std::shared_ptr<const Sprite> Picture(const std::string& name) const {
+        return _pictures ? _pictures(name) : nullptr;
+    }
+
     void BuildWatch() {
         SceneObject& watch = Inactive("Watch");
         watch.AddComponent<Watch>().watchManager = &_manager;
@@ -154,6 +203,8 @@ private:
         _scene.leftHand = &hand;
         // The watch's model on the wrist turns with the watch, and hides while the hand is poorly tracked.
         SceneObject& model = Inactive("Watch Model", nullptr, kWristPosition);
+        model.GetTransform().SetLocalScale({0.045f, 0.006f, 0.045f});
+        AddMesh(model, PrimitiveType::Cylinder, {0.2f, 0.22f, 0.26f});
         model.AddComponent<FollowWatchRotation>();
         Shown(model);
         auto& hider = Shown(Inactive("Watch Model Hider")).AddComponent<HideWithLowTrackingConfidence>();
@@ -177,8 +228,11 @@ private:
         SceneObject& line = Inactive("Ray Line", &_scene.watchRay->Object());
         auto& renderer = line.AddComponent<LineRenderer>();
         renderer.SetPosition(1, {0.0f, 0.0f, 3.0f});
+        renderer.GetMaterial().SetColor(kRayColor);
         Shown(line);
         SceneObject& cursor = Inactive("Cursor", &_scene.watchRay->Object());
+        cursor.GetTransform().SetLocalScale(Vector3::one() * 0.025f);
+        AddMesh(cursor, PrimitiveType::Sphere, Color::white());
         auto& snap = cursor.AddComponent<SnapToSelected>();
         snap.raySelector = &selector;
         snap.lineRenderer = &renderer;
@@ -192,6 +246,8 @@ private:
         _menu = &Shown(Inactive("Menu", nullptr, kMenuPosition));
         const std::array<const char*, 3> names{LauncherScene::kDialerIcon, LauncherScene::kBubblesIcon,
                                                LauncherScene::kSettingsIcon};
+        const std::array<const char*, 3> pictures{"dialer", "bubbles", "settings"};
+        const std::array<const char*, 3> labels{"Phone", "Bubbles", "Settings"};
         std::array<SceneObject*, 3> icons{};
         auto& grid = _menu->AddComponent<GridGenerator>();
         grid.columns = 3;
@@ -205,44 +261,54 @@ private:
         for (std::size_t i = 0; i < icons.size(); ++i) {
             SceneObject& icon = *icons[i];
             auto& widget = MakeWidget<Clickable>(icon, kIconSize);
-            icon.AddComponent<MeshRenderer>();
             auto& app = icon.AddComponent<MiniApp>();
             app.clickable = &widget;
-            app.SetAppImage(std::make_shared<const Sprite>());
+            app.SetAppImage(Picture(std::string("panels/") + pictures[i]));
             icon.AddComponent<IconOpenCloseAnimations>().miniApp = &app;
-            icon.AddComponent<ScaleOnHover>().clickable = &widget;
-            icon.AddComponent<GlowOnHover>().clickable = &widget;
             icon.AddComponent<PlaySoundOnClick>().clickable = &widget;
+            // What the icon shows grows and glows on a face of its own: an unhover's growth back to the
+            // face's own scale then stays inside the icon's scale, which the menu shrinks to hide it.
+            SceneObject& face = Inactive(std::string(names[i]) + " Face", &icon);
+            // The rim that lights up, behind the icon's picture.
+            AddSprite(face, "icons/glow", kDim);
+            face.AddComponent<ScaleOnHover>().clickable = &widget;
+            face.AddComponent<GlowOnHover>().clickable = &widget;
+            AddSprite(Shown(Inactive(std::string(names[i]) + " Picture", &face, kOnTop)),
+                      std::string("icons/") + pictures[i]);
+            MakeText(std::string(names[i]) + " Label", face, {0.0f, -0.175f, 0.0f}, labels[i]);
+            Shown(face);
             *apps[i] = &app;
             Shown(icon);
         }
-        SceneObject& backplate = Inactive("Backplate", _menu, {0.0f, 0.0f, 0.05f});
-        backplate.GetTransform().SetLocalScale({1.2f, 0.5f, 0.01f});
+        SceneObject& backplate = Inactive("Backplate", _menu, {0.0f, -0.02f, 0.05f});
+        AddSprite(backplate, "panels/menu");
         backplate.AddComponent<BackplateAnimation>();
         Shown(backplate);
     }
 
     void BuildAppWindow() {
         _window = &Shown(Inactive("App Window", nullptr, kAppPosition));
-        SceneObject& picture = Inactive("App Picture", _window, {0.0f, 0.0f, 0.1f});
+        SceneObject& picture = Inactive("App Picture", _window, {0.0f, 0.0f, 0.05f});
         picture.AddComponent<LoadImageOnAppOpen>().spriteRenderer = &picture.AddComponent<SpriteRenderer>();
         Shown(picture);
-        SceneObject& close = Inactive(LauncherScene::kCloseButton, _window, {0.35f, 0.3f, 0.0f});
+        SceneObject& close = Inactive(LauncherScene::kCloseButton, _window, {0.4f, kHeaderHeight, 0.0f});
         auto& closeWidget = MakeWidget<Clickable>(close, {0.08f, 0.08f, 0.03f});
+        AddSprite(close, "icons/close");
         close.AddComponent<CloseCurrentApp>().clickable = &closeWidget;
         close.AddComponent<ScaleOnAppOpen>().doScaleToZeroOnStart = true;
         Shown(close);
-        SceneObject& bar = Inactive("Status Bar", _window, {0.0f, 0.4f, 0.0f});
+        SceneObject& bar = Inactive("Status Bar", _window, {0.16f, kHeaderHeight, 0.0f});
         bar.AddComponent<StatusBarAnimation>();
-        auto& clock = MakeText("Clock", bar, {});
+        auto& clock = MakeText("Clock", bar, {}, {}, kLabelText);
         bar.AddComponent<DistplayTime>().textClock = &clock;
         _scene.clockText = &clock;
         Shown(bar);
     }
 
-    // A panel of the app window shown while its app is open.
-    SceneObject& AppPanel(std::string name, const Ref<MiniApp>& app) {
+    // A panel of the app window shown while its app is open, with the app's name in the header.
+    SceneObject& AppPanel(std::string name, const Ref<MiniApp>& app, const char* title) {
         SceneObject& panel = Inactive(std::move(name), _window);
+        MakeText(panel.Name() + " Title", panel, {-0.3f, kHeaderHeight, 0.0f}, title, kTitleText);
         auto& shower = Shown(Inactive(panel.Name() + " Switch")).AddComponent<ActivateOnAppOpen>();
         shower.app = app;
         shower.targetToActivate = &panel;
@@ -250,76 +316,107 @@ private:
     }
 
     void BuildDialer() {
-        SceneObject& panel = AppPanel("Dialer", _scene.dialer);
-        auto& number = MakeText("Dial Number", panel, {0.0f, 0.25f, 0.0f});
+        SceneObject& panel = AppPanel("Dialer", _scene.dialer, "Phone");
+        SceneObject& field = Shown(Inactive("Dial Field", &panel, {0.0f, 0.23f, 0.01f}));
+        field.GetTransform().SetLocalScale({0.5f, 0.09f, 1.0f});
+        AddMesh(field, PrimitiveType::Quad, {0.05f, 0.06f, 0.09f});
+        auto& number = MakeText("Dial Number", panel, {0.0f, 0.23f, 0.0f}, {}, kNumberText);
         panel.AddComponent<Phone>().numberText = &number;
         _scene.dialText = &number;
         const std::array<const char*, 12> keys{"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
         constexpr float kPitch = 0.12f;
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            const Vector3 at{kPitch * (static_cast<float>(i % 3) - 1.0f),
-                             0.1f - kPitch * static_cast<float>(i / 3), 0.0f};
+            const Vector3 at{kPitch * (static_cast<float>(i % 3) - 1.5f),
+                             0.08f - kPitch * static_cast<float>(i / 3), 0.0f};
             SceneObject& key = Inactive(LauncherScene::KeyName(keys[i]), &panel, at);
-            auto& widget = MakeWidget<Clickable>(key, kKeySize);
+            auto& widget = Key(key, keys[i]);
             auto& dial = key.AddComponent<AddCharToDial>();
             dial.clickable = &widget;
             dial.number = keys[i];
-            key.AddComponent<PlaySoundOnClick>().clickable = &widget;
             Shown(key);
         }
-        EditKey(LauncherScene::kDeleteKey, panel, {2.0f * kPitch, 0.1f, 0.0f}, &Phone::RemoveLastNumber);
-        EditKey(LauncherScene::kClearKey, panel, {2.0f * kPitch, 0.1f - kPitch, 0.0f},
+        EditKey(LauncherScene::kDeleteKey, "Del", panel, {1.5f * kPitch, 0.08f, 0.0f},
+                &Phone::RemoveLastNumber);
+        EditKey(LauncherScene::kClearKey, "C", panel, {1.5f * kPitch, 0.08f - kPitch, 0.0f},
                 &Phone::ClearDialNumber);
     }
 
-    void EditKey(const char* name, SceneObject& panel, Vector3 at, void (*edit)()) {
-        SceneObject& key = Inactive(name, &panel, at);
+    // A key cap with its characters, growing a little while hovered, with a sound on click.
+    Clickable& Key(SceneObject& key, const char* characters) {
         auto& widget = MakeWidget<Clickable>(key, kKeySize);
-        widget.OnClick.Add([edit] { edit(); });
+        AddSprite(key, "icons/key");
+        MakeText(key.Name() + " Characters", key, kOnTop, characters, kKeyText, kDarkText);
+        key.AddComponent<ScaleOnHover>().clickable = &widget;
         key.AddComponent<PlaySoundOnClick>().clickable = &widget;
+        return widget;
+    }
+
+    void EditKey(const char* name, const char* characters, SceneObject& panel, Vector3 at, void (*edit)()) {
+        SceneObject& key = Inactive(name, &panel, at);
+        Key(key, characters).OnClick.Add([edit] { edit(); });
         Shown(key);
     }
 
     // A slider along a 0.4 m track: its value is the hit point's share of the track, from the left end.
-    ClickableSlider& Slider(const char* name, SceneObject& panel, float height) {
-        SceneObject& track = Shown(Inactive(std::string(name) + " Track", &panel, {-0.2f, height, 0.0f}));
+    // Drawn as a thin bar with a handle at the value and, while hovered, a marker under the ray.
+    ClickableSlider& Slider(const char* name, const char* label, SceneObject& panel, float height) {
+        MakeText(std::string(name) + " Label", panel, {-0.1f, height + 0.055f, 0.0f}, label, kLabelText,
+                 kSoftText);
+        SceneObject& track = Shown(Inactive(std::string(name) + " Track", &panel, {-0.3f, height, 0.0f}));
         track.GetTransform().SetLocalScale({0.4f, 0.06f, 0.03f});
+        SceneObject& bar = Shown(Inactive(std::string(name) + " Bar", &track, {0.5f, 0.0f, 0.0f}));
+        bar.GetTransform().SetLocalScale({1.0f, 0.3f, 0.5f});
+        AddMesh(bar, PrimitiveType::Cube, kTrackColor);
         SceneObject& object = Inactive(name, &track, {0.5f, 0.0f, 0.0f});
         auto& slider = MakeWidget<ClickableSlider>(object, Vector3::one());
         slider.raySelector = _scene.raySelector;
         auto& text = object.AddComponent<UpdateTextWithSliderValue>();
         text.clickableSlider = &slider;
-        text.text = &MakeText(std::string(name) + " Value", panel, {0.3f, height, 0.0f});
+        text.text = &MakeText(std::string(name) + " Value", panel, {0.25f, height, 0.0f});
         auto& handle = object.AddComponent<SliderHandleVisual>();
         handle.clickableSlider = &slider;
-        handle.hoverPreview = &Shown(Inactive(std::string(name) + " Preview", &track));
-        handle.sliderHandle = &Shown(Inactive(std::string(name) + " Handle", &track));
+        handle.hoverPreview = &Marker(std::string(name) + " Preview", track, 0.8f,
+                                      {kRayColor.r, kRayColor.g, kRayColor.b, 0.7f});
+        handle.sliderHandle = &Marker(std::string(name) + " Handle", track, 1.2f, Color::white());
         auto& ticks = object.AddComponent<VibrateOnPreviewInterval>();
         ticks.clickableSlider = &slider;
         ticks.audioSource = object.GetComponent<AudioSource>();
         return slider;
     }
 
+    // A slider's handle or hover marker: an upright block on the track.
+    SceneObject& Marker(std::string name, SceneObject& track, float height, Color color) {
+        SceneObject& marker = Inactive(std::move(name), &track);
+        marker.GetTransform().SetLocalScale({0.06f, height, 1.0f});
+        AddMesh(marker, PrimitiveType::Cube, color);
+        return Shown(marker);
+    }
+
     void BuildSettings() {
-        SceneObject& panel = AppPanel("Settings Panel", _scene.settings);
-        auto& speed = Slider(LauncherScene::kAnimationSpeedSlider, panel, 0.2f);
+        SceneObject& panel = AppPanel("Settings Panel", _scene.settings, "Settings");
+        auto& speed = Slider(LauncherScene::kAnimationSpeedSlider, "Animation speed", panel, 0.2f);
         speed.Object().AddComponent<SetAnimationSpeed>().clickableSlider = &speed;
-        auto& haptic = Slider(LauncherScene::kHapticStrengthSlider, panel, 0.05f);
+        auto& haptic = Slider(LauncherScene::kHapticStrengthSlider, "Haptic strength", panel, 0.05f);
         haptic.Object().AddComponent<SetHapticFeedbackOnSliderChange>().clickableSlider = &haptic;
-        auto& volume = Slider(LauncherScene::kVolumeSlider, panel, -0.1f);
+        auto& volume = Slider(LauncherScene::kVolumeSlider, "Volume", panel, -0.1f);
         volume.Object().AddComponent<SetVolumeOnSliderChange>().clickableSlider = &volume;
         for (ClickableSlider* slider : {&speed, &haptic, &volume}) Shown(slider->Object());
         _scene.animationSpeed = &speed;
         _scene.hapticStrength = &haptic;
         _scene.volume = &volume;
 
-        SceneObject& vr = Inactive(LauncherScene::kVRToggle, &panel, {0.0f, -0.25f, 0.0f});
+        MakeText("VR Label", panel, {-0.2f, -0.26f, 0.0f}, "VR mode", kLabelText, kSoftText);
+        SceneObject& vr = Inactive(LauncherScene::kVRToggle, &panel, {0.05f, -0.26f, 0.0f});
         auto& toggle = MakeWidget<ClickableToggle>(vr, kKeySize);
         vr.AddComponent<VRToggler>().clickableToggle = &toggle;
         auto& visuals = vr.AddComponent<ClickableToggleVisuals>();
         visuals.clickableToggle = &toggle;
-        visuals.toggleMarkOn = &Shown(Inactive("VR On", &vr));
-        visuals.toggleMarkOff = &Shown(Inactive("VR Off", &vr));
+        SceneObject& on = Inactive("VR On", &vr);
+        AddSprite(on, "icons/toggle-on");
+        visuals.toggleMarkOn = &Shown(on);
+        SceneObject& off = Inactive("VR Off", &vr);
+        AddSprite(off, "icons/toggle-off");
+        visuals.toggleMarkOff = &Shown(off);
         Shown(vr);
         _scene.vrToggle = &toggle;
     }
@@ -327,13 +424,16 @@ private:
     // The bubbles rise around the head. The template sits in a hidden holder, so that it never lives
     // itself while its copies, made under the spawner, do.
     void BuildBubbleGame() {
-        SceneObject& game = AppPanel("Bubble Game", _scene.bubbles);
-        game.GetTransform().SetParent(nullptr, false);
-        game.GetTransform().SetPosition({0.0f, -1.0f, 0.0f});
+        SceneObject& game = AppPanel("Bubble Game", _scene.bubbles, "Bubbles");
+        MakeText("Bubble Game Hint", game, {0.0f, 0.29f, 0.0f}, "Point at a bubble and tap to pop it",
+                 kLabelText, kSoftText);
+        // Below the head, on the axis the ring of bubbles turns about.
+        SceneObject& ring = Shown(Inactive("Bubble Spawner", &game));
+        ring.GetTransform().SetPosition({0.0f, -1.0f, 0.0f});
         SceneObject& holder = Inactive("Bubble Templates");
         SceneObject& bubble = Inactive("Bubble", &holder);
         bubble.AddComponent<SphereCollider>();
-        bubble.AddComponent<MeshRenderer>();
+        AddMesh(bubble, PrimitiveType::Sphere, kBubbleColor);
         bubble.AddComponent<AudioSource>();
         bubble.AddComponent<ParticleSystem>();
         auto& widget = bubble.AddComponent<Clickable>();
@@ -341,7 +441,7 @@ private:
         bubble.AddComponent<MoveWithWind>();
         Shown(bubble);
         _scene.bubbleTemplate = &bubble;
-        auto& spawner = game.AddComponent<BalloonSpawner>();
+        auto& spawner = ring.AddComponent<BalloonSpawner>();
         spawner.balloonTemplate = &bubble;
         _scene.spawner = &spawner;
     }
@@ -350,8 +450,9 @@ private:
         SceneObject& face = Shown(Inactive("Palm Up"));
         auto& direction = face.AddComponent<WatchFaceDirection>();
         _scene.watchFace = &direction;
-        SceneObject& prompt = Inactive("Lock Prompt", nullptr, {0.0f, -0.45f, 1.9f});
-        _scene.promptText = &MakeText("Prompt Text", prompt, {});
+        SceneObject& prompt = Inactive("Lock Prompt", nullptr, {0.0f, -0.5f, 1.4f});
+        AddSprite(prompt, "panels/prompt");
+        _scene.promptText = &MakeText("Prompt Text", prompt, kOnTop, {}, kLabelText);
         _scene.prompt = &prompt;
         SceneObject& lock = Inactive("Lock");
         auto& ui = lock.AddComponent<LockStatusUI>();
@@ -364,20 +465,25 @@ private:
 
     void BuildVRFade() {
         SceneObject& fade = Inactive("VR Fade");
-        fade.AddComponent<MeshRenderer>();
+        // Clear until VR mode comes: the renderer draws this material as a fade of the whole view.
+        fade.AddComponent<MeshRenderer>().GetMaterial().SetFloat("_FadeValue", 0.0f);
         _scene.vrFade = &fade.AddComponent<ToggleVRMode>();
         Shown(fade);
     }
 
     // The menu and the watch ray need the watch; a prompt to connect it stands in for them meanwhile.
     void BuildPresence() {
-        SceneObject& status = Inactive("Watch Status", nullptr, {0.5f, 0.45f, 2.0f});
+        SceneObject& status = Inactive("Watch Status", nullptr, {0.55f, 0.3f, kMenuDistance - 0.01f});
         auto& images = status.AddComponent<WatchConnectionStatus>();
-        images.watchConnectedImage = &Shown(Inactive("Watch Connected", &status));
-        images.watchNotConnectedImage = &Shown(Inactive("Watch Not Connected", &status));
+        SceneObject& connected = Inactive("Watch Connected", &status);
+        AddSprite(connected, "icons/watch-connected");
+        images.watchConnectedImage = &Shown(connected);
+        SceneObject& notConnected = Inactive("Watch Not Connected", &status);
+        AddSprite(notConnected, "icons/watch-disconnected");
+        images.watchNotConnectedImage = &Shown(notConnected);
         Shown(status);
-        SceneObject& connect = Shown(Inactive("Connect Prompt", nullptr, {0.0f, 0.0f, 2.0f}));
-        MakeText("Connect Text", connect, {}, "Connect your watch");
+        SceneObject& connect = Shown(Inactive("Connect Prompt", nullptr, kMenuPosition));
+        MakeText("Connect Text", connect, {}, "Connect your watch", kTitleText);
         _scene.watchDependent = {_menu, &_scene.watchRay->Object()};
         SceneObject& enforcer = Inactive("Connection Enforcer");
         auto& component = enforcer.AddComponent<WatchConnectionEnforcer>();
@@ -387,16 +493,20 @@ private:
         Shown(enforcer);
         _scene.enforcer = &component;
 
-        SceneObject& methods = Shown(Inactive("Input Methods", nullptr, {0.0f, -0.35f, 2.0f}));
-        InputMethodButton(LauncherScene::kWatchInputButton, methods, -0.15f, _scene.watchTap,
+        SceneObject& methods = Shown(Inactive("Input Methods", nullptr, {0.0f, -0.34f, kMenuDistance}));
+        InputMethodButton(LauncherScene::kWatchInputButton, "Watch", methods, -0.12f, _scene.watchTap,
                           _scene.watchRay);
-        InputMethodButton(LauncherScene::kGazeInputButton, methods, 0.15f, _scene.pinchTap, _scene.gazeRay);
+        InputMethodButton(LauncherScene::kGazeInputButton, "Gaze", methods, 0.12f, _scene.pinchTap,
+                          _scene.gazeRay);
     }
 
-    void InputMethodButton(const char* name, SceneObject& parent, float x, const Ref<TapProvider>& tap,
-                           const Ref<RayProvider>& ray) {
+    // A flat block, lit in the accent colour while its input method is the one in use, with its name on it.
+    void InputMethodButton(const char* name, const char* label, SceneObject& parent, float x,
+                           const Ref<TapProvider>& tap, const Ref<RayProvider>& ray) {
         SceneObject& button = Inactive(name, &parent, {x, 0.0f, 0.0f});
-        auto& widget = MakeWidget<Clickable>(button, {0.2f, 0.08f, 0.03f});
+        // The block is the button's own scaled box, so its collider is the unit box.
+        button.GetTransform().SetLocalScale({0.2f, 0.07f, 0.02f});
+        auto& widget = MakeWidget<Clickable>(button, Vector3::one());
         auto& method = button.AddComponent<SetInputMethod>();
         method.clickable = &widget;
         method.tapProvider = tap;
@@ -404,9 +514,11 @@ private:
         button.AddComponent<MeshRenderer>();
         auto& highlight = button.AddComponent<SetMaterialOnInputChange>();
         highlight.rayProvider = ray;
-        highlight.active.SetColor("_Color", Color::white());
-        highlight.inactive.SetColor("_Color", Color::grey());
+        highlight.active.SetColor(kActiveMethod);
+        highlight.inactive.SetColor(kInactiveMethod);
         Shown(button);
+        // The block's sibling rather than its child, so that the block's scale leaves the letters alone.
+        MakeText(std::string(name) + " Label", parent, {x, 0.0f, -0.015f}, label);
     }
 
     void BuildFeedback() {
@@ -422,6 +534,7 @@ private:
     }
 
     WatchManager& _manager;
+    const SpriteSource& _pictures;
     LauncherScene _scene;
     SceneObject* _menu = nullptr;
     SceneObject* _window = nullptr;
@@ -429,6 +542,6 @@ private:
 
 }  // namespace
 
-LauncherScene BuildLauncherScene(Engine&, WatchManager& watchManager) {
-    return Builder(watchManager).Build();
+LauncherScene BuildLauncherScene(Engine&, WatchManager& watchManager, const SpriteSource& pictures) {
+    return Builder(watchManager, pictures).Build();
 }

@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteSource.h"
 #include "engine/render/Text.h"
 #include "engine/xr/TrackedHand.h"
 #include "sdk/components/WatchManager.h"
@@ -38,9 +40,13 @@ struct LauncherScene {
     static constexpr const char* kVRToggle = "VR Toggle";
     static constexpr const char* kWatchInputButton = "Watch Input Button";
     static constexpr const char* kGazeInputButton = "Gaze Input Button";
+    // The launcher's pictures (data/icons, data/panels) are drawn at this many pixels a metre.
+    static constexpr float kPixelsPerUnit = 512.0f;
     // A dialer key's name: "Key 1", "Key *".
     static std::string KeyName(const std::string& characters) { return "Key " + characters; }
 
+    // The headset's view: the main camera on the head.
+    Ref<Camera> head;
     Ref<RaySelector> raySelector;
     Ref<RayProvider> watchRay;
     Ref<RayProvider> gazeRay;
@@ -72,8 +78,11 @@ struct LauncherScene {
     Ref<SceneObject> connectPrompt;
 };
 
-// Builds the launcher in front of the origin (the head, looking along +z): the shell's Watch on the
-// given manager first, the tap and ray sources, the selector with its line and cursor, the menu's icons
-// two metres ahead, the app window with the dialer, the settings and the bubble game, the lock prompt,
-// the VR fade, the watch's presence and the feedback of taps.
-LauncherScene BuildLauncherScene(Engine& engine, WatchManager& watchManager);
+// Builds the launcher in front of the origin (the head and its camera, looking along +z): the shell's
+// Watch on the given manager first, the tap and ray sources, the selector with its line and cursor, the
+// menu's icons a metre and a half ahead, the app window with the dialer, the settings and the bubble
+// game, the lock prompt, the VR fade, the watch's presence and the feedback of taps. Its pictures come
+// from the given source, by the names of the files under data/ ("icons/dialer"); without it, or for a
+// picture it lacks, a sprite shows nothing and everything else works the same.
+LauncherScene BuildLauncherScene(Engine& engine, WatchManager& watchManager,
+                                 const SpriteSource& pictures = {});

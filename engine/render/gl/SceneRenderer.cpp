@@ -19,25 +19,41 @@ constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 uniform mat4 modelViewProjection;
+uniform mat4 modelToWorld;
 uniform mat3 normalToWorld;
 out vec3 worldNormal;
+out vec3 worldPosition;
 void main() {
     worldNormal = normalToWorld * normal;
+    worldPosition = (modelToWorld * vec4(position, 1.0)).xyz;
     gl_Position = modelViewProjection * vec4(position, 1.0);
 })";
 
-// Lit from both sides, so open meshes look the same from behind.
+// Lit from both sides, so open meshes look the same from behind. A see-through surface, such as a soap
+// bubble's, shows most where the eye grazes it.
 constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 worldNormal;
+in vec3 worldPosition;
 uniform vec4 color;
 uniform vec3 lightDirection[2];
 uniform float lightIntensity[2];
+uniform vec3 eye;
 out vec4 fragmentColor;
 void main() {
     vec3 n = normalize(worldNormal);
     float light = 0.35;
     for (int i = 0; i < 2; ++i) light += 0.65 * lightIntensity[i] * abs(dot(n, lightDirection[i]));
-    fragmentColor = vec4(color.rgb * min(light, 1.0), color.a);
+    vec3 rgb = color.rgb * min(light, 1.0);
+    float alpha = color.a;
+    if (alpha < 1.0) {
+        vec3 toEye = normalize(eye - worldPosition);
+        float rim = 1.0 - abs(dot(n, toEye));
+        float edge = rim * rim * rim;
+        float shine = pow(max(dot(reflect(lightDirection[0], n), toEye), 0.0), 24.0) * lightIntensity[0];
+        rgb = mix(rgb, vec3(1.0), min(0.7 * edge + shine, 1.0));
+        alpha = min(mix(alpha, 1.0, edge) + shine, 1.0);
+    }
+    fragmentColor = vec4(rgb, alpha);
 })";
 
 constexpr const char* kFlatVertex = R"(#version 330 core
@@ -50,15 +66,18 @@ void main() {
     gl_Position = modelViewProjection * vec4(position, 1.0);
 })";
 
+// Mode 0: the plain colour; 1: a glyph's coverage in its colour; 2: a picture tinted by the colour.
+// Clear pixels are left out, so that a picture's transparent corners hide nothing behind them.
 constexpr const char* kFlatFragment = R"(#version 330 core
 in vec2 uv;
 uniform vec4 color;
-uniform bool textured;
-uniform sampler2D glyphs;
+uniform int mode;
+uniform sampler2D picture;
 out vec4 fragmentColor;
 void main() {
-    float coverage = textured ? texture(glyphs, uv).r : 1.0;
-    fragmentColor = vec4(color.rgb, color.a * coverage);
+    vec4 texel = mode == 0 ? vec4(1.0) : texture(picture, uv);
+    fragmentColor = mode == 1 ? vec4(color.rgb, color.a * texel.r) : color * texel;
+    if (fragmentColor.a < 0.02) discard;
 })";
 
 // One triangle over the whole view.
@@ -87,9 +106,14 @@ SceneRenderer::SceneRenderer()
     : _lit(kLitVertex, kLitFragment),
       _flat(kFlatVertex, kFlatFragment),
       _fadeProgram(kFadeVertex, kFadeFragment) {
-    _litUniforms = {_lit.Uniform("modelViewProjection"), _lit.Uniform("normalToWorld"), _lit.Uniform("color"),
-                    _lit.Uniform("lightDirection"), _lit.Uniform("lightIntensity")};
-    _flatUniforms = {_flat.Uniform("modelViewProjection"), _flat.Uniform("color"), _flat.Uniform("textured")};
+    _litUniforms = {_lit.Uniform("modelViewProjection"),
+                    _lit.Uniform("modelToWorld"),
+                    _lit.Uniform("normalToWorld"),
+                    _lit.Uniform("color"),
+                    _lit.Uniform("lightDirection"),
+                    _lit.Uniform("lightIntensity"),
+                    _lit.Uniform("eye")};
+    _flatUniforms = {_flat.Uniform("modelViewProjection"), _flat.Uniform("color"), _flat.Uniform("mode")};
     _fadeColor = _fadeProgram.Uniform("color");
 
     glGenVertexArrays(1, &_dynamicArray);
@@ -117,7 +141,8 @@ void SceneRenderer::Draw(int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The frame stays opaque under what blends over it, so that a picture of it has no holes.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(kBackground.r, kBackground.g, kBackground.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -132,6 +157,7 @@ void SceneRenderer::Draw(int width, int height) {
                                               kNearPlane, kFarPlane) *
                       ClipMatrix::FromAffine(*view);
     FindLights(*camera);
+    _eye = eye.Position();
 
     _fadeValue = 0.0f;
     engine->ForEachObject([&](const SceneObject& object) {
@@ -196,31 +222,41 @@ void SceneRenderer::DrawMesh(const Renderer& renderer, int primitive) {
     float normalToWorld[9];
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 3; ++row) normalToWorld[column * 3 + row] = inverse->m[column][row];
-    const ClipMatrix modelViewProjection = _viewProjection * ClipMatrix::FromAffine(world);
+    const ClipMatrix modelToWorld = ClipMatrix::FromAffine(world);
+    const ClipMatrix modelViewProjection = _viewProjection * modelToWorld;
+    const Color color = renderer.GetMaterial().GetColor();
     _lit.Use();
     glUniformMatrix4fv(_litUniforms.modelViewProjection, 1, GL_FALSE, modelViewProjection.m);
+    glUniformMatrix4fv(_litUniforms.modelToWorld, 1, GL_FALSE, modelToWorld.m);
     glUniformMatrix3fv(_litUniforms.normalToWorld, 1, GL_FALSE, normalToWorld);
-    SetColor(_litUniforms.color, renderer.GetMaterial().GetColor());
+    SetColor(_litUniforms.color, color);
     glUniform3fv(_litUniforms.lightDirection, kMaxLights, _lightDirections.data());
     glUniform1fv(_litUniforms.lightIntensity, kMaxLights, _lightIntensities.data());
+    glUniform3f(_litUniforms.eye, _eye.x, _eye.y, _eye.z);
+    // What shows through hides nothing behind it, whichever is drawn first.
+    const bool seeThrough = color.a < 1.0f;
+    if (seeThrough) glDepthMask(GL_FALSE);
     _meshes.Draw(static_cast<PrimitiveType>(primitive));
+    if (seeThrough) glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& sprite) {
-    const auto& picture = sprite.GetSprite();
-    if (!picture) return;
-    // As wide as the picture is against its height, one unit high.
-    const float aspect = picture->width > 0 && picture->height > 0
-                             ? static_cast<float>(picture->width) / static_cast<float>(picture->height)
-                             : 1.0f;
+    const std::shared_ptr<const Sprite>& picture = sprite.GetSprite();
+    if (!picture || picture->pixelsPerUnit <= 0.0f) return;
+    // Centred on its object, in its XY plane, facing along -z as a quad does.
+    const float halfWidth = 0.5f * static_cast<float>(picture->width) / picture->pixelsPerUnit;
+    const float halfHeight = 0.5f * static_cast<float>(picture->height) / picture->pixelsPerUnit;
     _vertices.clear();
-    const Vector3 corners[] = {{-0.5f * aspect, -0.5f, 0},
-                               {0.5f * aspect, -0.5f, 0},
-                               {0.5f * aspect, 0.5f, 0},
-                               {-0.5f * aspect, 0.5f, 0}};
-    for (int i : {0, 1, 2, 0, 2, 3}) AddVertex(corners[i], 0.0f, 0.0f);
+    const Vector3 corners[] = {{-halfWidth, -halfHeight, 0},
+                               {halfWidth, -halfHeight, 0},
+                               {halfWidth, halfHeight, 0},
+                               {-halfWidth, halfHeight, 0}};
+    const float u[] = {0.0f, 1.0f, 1.0f, 0.0f};
+    const float v[] = {1.0f, 1.0f, 0.0f, 0.0f};
+    for (int i : {0, 1, 2, 0, 2, 3}) AddVertex(corners[i], u[i], v[i]);
+    const FlatMode mode = _textures.Bind(picture) ? FlatMode::Picture : FlatMode::Plain;
     DrawFlat(_viewProjection * ClipMatrix::FromAffine(sprite.GetTransform().LocalToWorldMatrix()),
-             sprite.GetMaterial().GetColor(), false, GL_TRIANGLES);
+             sprite.GetMaterial().GetColor(), mode, GL_TRIANGLES);
 }
 
 void SceneRenderer::DrawLine(const LineRenderer& line) {
@@ -229,7 +265,7 @@ void SceneRenderer::DrawLine(const LineRenderer& line) {
     for (int i = 0; i < line.PositionCount(); ++i) AddVertex(line.GetPosition(i), 0.0f, 0.0f);
     glLineWidth(2.0f);
     DrawFlat(_viewProjection * ClipMatrix::FromAffine(line.GetTransform().LocalToWorldMatrix()),
-             line.GetMaterial().GetColor(), false, GL_LINE_STRIP);
+             line.GetMaterial().GetColor(), FlatMode::Plain, GL_LINE_STRIP);
 }
 
 void SceneRenderer::DrawText(const Text& text) {
@@ -258,19 +294,20 @@ void SceneRenderer::DrawText(const Text& text) {
     }
     _glyphs.Bind();
     DrawFlat(_viewProjection * ClipMatrix::FromAffine(text.GetTransform().LocalToWorldMatrix()),
-             text.GetColor(), true, GL_TRIANGLES);
+             text.GetColor(), FlatMode::Glyphs, GL_TRIANGLES);
 }
 
-void SceneRenderer::DrawFlat(const ClipMatrix& modelViewProjection, Color color, bool textured, GLenum mode) {
+void SceneRenderer::DrawFlat(const ClipMatrix& modelViewProjection, Color color, FlatMode mode,
+                             GLenum primitive) {
     _flat.Use();
     glUniformMatrix4fv(_flatUniforms.modelViewProjection, 1, GL_FALSE, modelViewProjection.m);
     SetColor(_flatUniforms.color, color);
-    glUniform1i(_flatUniforms.textured, textured ? 1 : 0);
+    glUniform1i(_flatUniforms.mode, static_cast<GLint>(mode));
     glBindVertexArray(_dynamicArray);
     glBindBuffer(GL_ARRAY_BUFFER, _dynamicBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(float)), _vertices.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(_vertices.size() / kFloatsPerVertex));
+    glDrawArrays(primitive, 0, static_cast<GLsizei>(_vertices.size() / kFloatsPerVertex));
 }
 
 void SceneRenderer::DrawFade() {

@@ -11,6 +11,7 @@
 #include "engine/render/gl/GlyphAtlas.h"
 #include "engine/render/gl/PrimitiveMeshes.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/SpriteTextures.h"
 
 class Camera;
 class LineRenderer;
@@ -20,9 +21,11 @@ class SpriteRenderer;
 class Text;
 
 // Draws the current engine's scene from the main camera into the bound framebuffer: mesh renderers
-// (a plain renderer draws a cube) lit by up to two lights, sprites, line renderers, text, and a renderer
-// whose material has "_FadeValue" as a darkening of the whole view. Inactive objects and disabled
-// components are not drawn. Needs a current OpenGL 3.3 context; a frame in steady state allocates nothing.
+// (a plain renderer draws a cube) lit by up to two lights, sprites with their pictures tinted by their
+// material's colour, line renderers, text, and a renderer whose material has "_FadeValue" as a darkening
+// of the whole view. Inactive objects and disabled components are not drawn. Needs a current OpenGL 3.3
+// context; a frame in steady state allocates nothing (a picture's texture is made the first time it is
+// drawn).
 class SceneRenderer {
 public:
     static constexpr Color kBackground{0.08f, 0.10f, 0.14f};
@@ -51,7 +54,9 @@ private:
     void DrawSprite(const SpriteRenderer& sprite);
     void DrawLine(const LineRenderer& line);
     void DrawText(const Text& text);
-    void DrawFlat(const ClipMatrix& modelViewProjection, Color color, bool textured, GLenum mode);
+    // The flat shader's modes, as its fragment stage reads them.
+    enum class FlatMode { Plain = 0, Glyphs = 1, Picture = 2 };
+    void DrawFlat(const ClipMatrix& modelViewProjection, Color color, FlatMode mode, GLenum primitive);
     void DrawFade();
     void AddVertex(Vector3 position, float u, float v);
 
@@ -60,18 +65,20 @@ private:
     ShaderProgram _fadeProgram;
     PrimitiveMeshes _meshes;
     GlyphAtlas _glyphs;
+    SpriteTextures _textures;
     GLuint _dynamicArray = 0;
     GLuint _dynamicBuffer = 0;
     GLuint _emptyArray = 0;
     struct {
-        GLint modelViewProjection, normalToWorld, color, lightDirection, lightIntensity;
+        GLint modelViewProjection, modelToWorld, normalToWorld, color, lightDirection, lightIntensity, eye;
     } _litUniforms{};
     struct {
-        GLint modelViewProjection, color, textured;
+        GLint modelViewProjection, color, mode;
     } _flatUniforms{};
     GLint _fadeColor = -1;
 
     ClipMatrix _viewProjection;
+    Vector3 _eye;
     std::array<float, 3 * kMaxLights> _lightDirections{};
     std::array<float, kMaxLights> _lightIntensities{};
     float _fadeValue = 0.0f;
