@@ -3,10 +3,9 @@
 // allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
 #include "bench/MeasureWithAllocations.h"
 #include "bench/MedianReporter.h"
+#include "bench/render/DrawGoal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"
@@ -15,10 +14,6 @@
 #include "examples/watchvis/SensorScene.h"
 
 namespace {
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-constexpr double kGoalMilliseconds = 8.0;
 
 // The sensor scene with no watch, seen from the origin as the demo's headset does.
 class SensorSceneView {
@@ -36,7 +31,7 @@ public:
 private:
     VirtualClock _clock;
     Engine _engine{_clock};
-    HeadlessView _view{kWidth, kHeight};
+    HeadlessView _view{DrawGoal::kWidth, DrawGoal::kHeight};
 };
 
 void BM_DrawSensorSceneFrame(benchmark::State& state) {
@@ -60,19 +55,9 @@ BENCHMARK(BM_CaptureSensorSceneFrame)
     ->ReportAggregatesOnly(true);
 
 void PrintSummary(const MedianReporter& reporter) {
-    std::printf("\nMedians of this run (%dx%d):\n", kWidth, kHeight);
-    const std::pair<const char*, const char*> rows[] = {
-        {"BM_DrawSensorSceneFrame", "sensor scene frame drawn"},
-        {"BM_CaptureSensorSceneFrame", "sensor scene frame drawn and read back"},
-    };
-    for (const auto& [benchmark, what] : rows) {
-        const auto median = reporter.Of(benchmark);
-        if (!median) continue;  // filtered out or failed
-        // In the benchmarks' own unit.
-        const double millis = median->nanoseconds;
-        std::printf("  %-40s %7.3f ms, %g heap allocations (goal under %.0f ms: %s)\n", what, millis,
-                    median->allocations, kGoalMilliseconds, millis < kGoalMilliseconds ? "met" : "missed");
-    }
+    DrawGoal::PrintSummary(reporter,
+                           {{"BM_DrawSensorSceneFrame", "sensor scene frame drawn"},
+                            {"BM_CaptureSensorSceneFrame", "sensor scene frame drawn and read back"}});
 }
 
 }  // namespace

@@ -224,13 +224,19 @@ private:
     void BuildSelector() {
         auto& selector = Shown(Inactive("Ray Selector")).AddComponent<RaySelector>();
         _scene.raySelector = &selector;
-        // The line and its cursor share the watch ray's object as parent, so the line starts at the wrist.
-        SceneObject& line = Inactive("Ray Line", &_scene.watchRay->Object());
+        RayVisuals(_scene.watchRay->Object(), selector);
+        RayVisuals(_scene.gazeRay->Object(), selector);
+    }
+
+    // The ray's line and the cursor on what it hits share the ray's source object as parent, so the line
+    // starts at the source: the wrist, or the head (seen end on, the gaze's line is a dot where it points).
+    void RayVisuals(SceneObject& source, RaySelector& selector) {
+        SceneObject& line = Inactive(source.Name() + " Line", &source);
         auto& renderer = line.AddComponent<LineRenderer>();
         renderer.SetPosition(1, {0.0f, 0.0f, 3.0f});
         renderer.GetMaterial().SetColor(kRayColor);
         Shown(line);
-        SceneObject& cursor = Inactive("Cursor", &_scene.watchRay->Object());
+        SceneObject& cursor = Inactive(source.Name() + " Cursor", &source);
         cursor.GetTransform().SetLocalScale(Vector3::one() * 0.025f);
         AddMesh(cursor, PrimitiveType::Sphere, Color::white());
         auto& snap = cursor.AddComponent<SnapToSelected>();

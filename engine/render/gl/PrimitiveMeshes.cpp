@@ -40,19 +40,27 @@ TriangleList Cube() {
     return list;
 }
 
+// Fewer than the cylinder's: a sphere's triangles cost the most, since bubbles come by the hundred.
+constexpr int kSphereSegments = 16;
+constexpr int kSphereRings = kSphereSegments / 2;
+
 Vector3 SpherePoint(int ring, int segment) {
-    const float polar = std::numbers::pi_v<float> * static_cast<float>(ring) / (kSegments / 2);
-    const float azimuth = 2.0f * std::numbers::pi_v<float> * static_cast<float>(segment) / kSegments;
+    const float polar = std::numbers::pi_v<float> * static_cast<float>(ring) / kSphereRings;
+    const float azimuth = 2.0f * std::numbers::pi_v<float> * static_cast<float>(segment) / kSphereSegments;
     return {std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth)};
 }
 
+// Quads between rings; at each pole the quad's pole side is one point, so only one of its triangles is kept.
 TriangleList Sphere() {
     TriangleList list;
-    for (int ring = 0; ring < kSegments / 2; ++ring)
-        for (int segment = 0; segment < kSegments; ++segment) {
+    for (int ring = 0; ring < kSphereRings; ++ring)
+        for (int segment = 0; segment < kSphereSegments; ++segment) {
             const Vector3 corners[] = {SpherePoint(ring, segment), SpherePoint(ring + 1, segment),
                                        SpherePoint(ring + 1, segment + 1), SpherePoint(ring, segment + 1)};
-            for (int i : {0, 1, 2, 0, 2, 3}) list.Add(corners[i] * 0.5f, corners[i]);
+            if (ring < kSphereRings - 1)
+                for (int i : {0, 1, 2}) list.Add(corners[i] * 0.5f, corners[i]);
+            if (ring > 0)
+                for (int i : {0, 2, 3}) list.Add(corners[i] * 0.5f, corners[i]);
         }
     return list;
 }
@@ -117,4 +125,18 @@ void PrimitiveMeshes::Draw(PrimitiveType type) const {
     const Mesh& mesh = _meshes[static_cast<std::size_t>(type)];
     glBindVertexArray(mesh.vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
+}
+
+float PrimitiveMeshes::Radius(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Cube:
+            return 0.8660254f;  // half the diagonal of the unit cube
+        case PrimitiveType::Sphere:
+            return 0.5f;
+        case PrimitiveType::Quad:
+            return 0.7071068f;
+        case PrimitiveType::Cylinder:
+            return 1.1180340f;  // to a rim's edge: radius 0.5, half height 1
+    }
+    return 0.0f;
 }

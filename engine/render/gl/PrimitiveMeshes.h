@@ -15,6 +15,8 @@ public:
     PrimitiveMeshes& operator=(const PrimitiveMeshes&) = delete;
 
     void Draw(PrimitiveType type) const;
+    // The radius of the smallest ball about the origin that holds the mesh.
+    static float Radius(PrimitiveType type);
 
 private:
     struct Mesh {

@@ -153,20 +153,19 @@ void SceneRenderer::Draw(int width, int height) {
     const std::optional<Matrix4x4> view =
         Matrix4x4::TRS(eye.Position(), eye.Rotation(), Vector3::one()).Inverse();
     if (!view) return;
-    _viewProjection = ClipMatrix::Perspective(kVerticalFovDegrees, static_cast<float>(width) / height,
-                                              kNearPlane, kFarPlane) *
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    _viewProjection = ClipMatrix::Perspective(kVerticalFovDegrees, aspect, kNearPlane, kFarPlane) *
                       ClipMatrix::FromAffine(*view);
+    _volume = ViewVolume(*view, kVerticalFovDegrees, aspect, kNearPlane, kFarPlane);
     FindLights(*camera);
     _eye = eye.Position();
 
     _fadeValue = 0.0f;
-    engine->ForEachObject([&](const SceneObject& object) {
-        object.ForEachComponent<Renderer>([&](const Renderer& renderer) {
-            if (renderer.IsActiveAndEnabled()) DrawRenderer(renderer);
-        });
-    });
-    // Text blends over what stands behind it, and hides nothing.
+    // The solid first; then what shows through, which hides nothing behind it, whatever the order.
+    DrawRenderers(*engine, false);
     glDepthMask(GL_FALSE);
+    DrawRenderers(*engine, true);
+    // Text blends over what stands behind it, and hides nothing either.
     engine->ForEachObject([&](const SceneObject& object) {
         object.ForEachComponent<Text>([&](const Text& text) {
             if (text.IsActiveAndEnabled()) DrawText(text);
@@ -198,18 +197,27 @@ void SceneRenderer::FindLights(const Camera& camera) {
     _lightIntensities = {1.0f, 0.0f};
 }
 
-void SceneRenderer::DrawRenderer(const Renderer& renderer) {
+void SceneRenderer::DrawRenderers(const Engine& engine, bool seeThrough) {
+    engine.ForEachObject([&](const SceneObject& object) {
+        object.ForEachComponent<Renderer>([&](const Renderer& renderer) {
+            if (renderer.IsActiveAndEnabled()) DrawRenderer(renderer, seeThrough);
+        });
+    });
+}
+
+// Lines and sprites are drawn with the solid; a sprite's clear pixels are left out, not blended.
+void SceneRenderer::DrawRenderer(const Renderer& renderer, bool seeThroughPass) {
     const Material& material = renderer.GetMaterial();
     if (material.HasFloat(kFadeValue)) {
-        _fadeValue = std::max(_fadeValue, std::clamp(material.GetFloat(kFadeValue), 0.0f, 1.0f));
+        if (!seeThroughPass)
+            _fadeValue = std::max(_fadeValue, std::clamp(material.GetFloat(kFadeValue), 0.0f, 1.0f));
     } else if (const auto* line = dynamic_cast<const LineRenderer*>(&renderer)) {
-        DrawLine(*line);
+        if (!seeThroughPass) DrawLine(*line);
     } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&renderer)) {
-        DrawSprite(*sprite);
-    } else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(&renderer)) {
-        DrawMesh(renderer, static_cast<int>(mesh->mesh));
-    } else {
-        DrawMesh(renderer, static_cast<int>(PrimitiveType::Cube));
+        if (!seeThroughPass) DrawSprite(*sprite);
+    } else if ((material.GetColor().a < 1.0f) == seeThroughPass) {
+        const auto* mesh = dynamic_cast<const MeshRenderer*>(&renderer);
+        DrawMesh(renderer, static_cast<int>(mesh ? mesh->mesh : PrimitiveType::Cube));
     }
 }
 
@@ -218,26 +226,26 @@ void SceneRenderer::DrawMesh(const Renderer& renderer, int primitive) {
     const std::optional<Matrix4x4>& inverse = renderer.GetTransform().WorldToLocalMatrix();
     // Flattened to nothing by a zero scale.
     if (!inverse) return;
+    const float scale = std::max(
+        {world.GetColumn(0).Magnitude(), world.GetColumn(1).Magnitude(), world.GetColumn(2).Magnitude()});
+    if (!_volume.MayShow(world.GetColumn(3),
+                         scale * PrimitiveMeshes::Radius(static_cast<PrimitiveType>(primitive))))
+        return;
     // The inverse transpose keeps normals upright under uneven scales; GL reads it column by column.
     float normalToWorld[9];
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 3; ++row) normalToWorld[column * 3 + row] = inverse->m[column][row];
     const ClipMatrix modelToWorld = ClipMatrix::FromAffine(world);
     const ClipMatrix modelViewProjection = _viewProjection * modelToWorld;
-    const Color color = renderer.GetMaterial().GetColor();
     _lit.Use();
     glUniformMatrix4fv(_litUniforms.modelViewProjection, 1, GL_FALSE, modelViewProjection.m);
     glUniformMatrix4fv(_litUniforms.modelToWorld, 1, GL_FALSE, modelToWorld.m);
     glUniformMatrix3fv(_litUniforms.normalToWorld, 1, GL_FALSE, normalToWorld);
-    SetColor(_litUniforms.color, color);
+    SetColor(_litUniforms.color, renderer.GetMaterial().GetColor());
     glUniform3fv(_litUniforms.lightDirection, kMaxLights, _lightDirections.data());
     glUniform1fv(_litUniforms.lightIntensity, kMaxLights, _lightIntensities.data());
     glUniform3f(_litUniforms.eye, _eye.x, _eye.y, _eye.z);
-    // What shows through hides nothing behind it, whichever is drawn first.
-    const bool seeThrough = color.a < 1.0f;
-    if (seeThrough) glDepthMask(GL_FALSE);
     _meshes.Draw(static_cast<PrimitiveType>(primitive));
-    if (seeThrough) glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& sprite) {

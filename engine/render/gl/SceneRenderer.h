@@ -12,8 +12,10 @@
 #include "engine/render/gl/PrimitiveMeshes.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/SpriteTextures.h"
+#include "engine/render/gl/ViewVolume.h"
 
 class Camera;
+class Engine;
 class LineRenderer;
 class Renderer;
 class SceneObject;
@@ -23,9 +25,10 @@ class Text;
 // Draws the current engine's scene from the main camera into the bound framebuffer: mesh renderers
 // (a plain renderer draws a cube) lit by up to two lights, sprites with their pictures tinted by their
 // material's colour, line renderers, text, and a renderer whose material has "_FadeValue" as a darkening
-// of the whole view. Inactive objects and disabled components are not drawn. Needs a current OpenGL 3.3
-// context; a frame in steady state allocates nothing (a picture's texture is made the first time it is
-// drawn).
+// of the whole view. A mesh whose colour is not opaque shows through, brightest at its edges (a soap
+// bubble). Inactive objects and disabled components are not drawn, nor meshes wholly out of view. Needs a
+// current OpenGL 3.3 context; a frame in steady state allocates nothing (a picture's texture is made the
+// first time it is drawn).
 class SceneRenderer {
 public:
     static constexpr Color kBackground{0.08f, 0.10f, 0.14f};
@@ -48,8 +51,9 @@ private:
     static constexpr int kMaxLights = 2;
 
     void FindLights(const Camera& camera);
+    void DrawRenderers(const Engine& engine, bool seeThrough);
     // A fade renderer adds to the fade instead of drawing.
-    void DrawRenderer(const Renderer& renderer);
+    void DrawRenderer(const Renderer& renderer, bool seeThroughPass);
     void DrawMesh(const Renderer& renderer, int primitive);
     void DrawSprite(const SpriteRenderer& sprite);
     void DrawLine(const LineRenderer& line);
@@ -78,6 +82,7 @@ private:
     GLint _fadeColor = -1;
 
     ClipMatrix _viewProjection;
+    ViewVolume _volume;
     Vector3 _eye;
     std::array<float, 3 * kMaxLights> _lightDirections{};
     std::array<float, kMaxLights> _lightIntensities{};
