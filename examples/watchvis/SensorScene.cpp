@@ -94,7 +94,8 @@ TapVisualizer& BuildTaps(Engine& engine, SceneObject& root) {
 }  // namespace
 
 SensorScene BuildSensorScene(Engine& engine, WatchManager& watchManager) {
-    SceneObject& root = SceneParts::Object(engine, "SensorScene", nullptr, {0.0f, 0.0f, 1.0f});
+    // In front of the haptics panel, which stands a metre ahead too.
+    SceneObject& root = SceneParts::Object(engine, "SensorScene", nullptr, {0.0f, 0.0f, 0.9f});
     SensorScene scene;
     scene.connectionText =
         SceneParts::TextLabel(engine, "ConnectionText", root, {0.0f, 0.15f, 0.0f}, "False");

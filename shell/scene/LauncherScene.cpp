@@ -435,7 +435,7 @@ private:
                  kLabelText, kSoftText);
         // Below the head, on the axis the ring of bubbles turns about.
         SceneObject& ring = Shown(Inactive("Bubble Spawner", &game));
-        ring.GetTransform().SetPosition({0.0f, -1.0f, 0.0f});
+        ring.GetTransform().SetPosition({0.0f, -1.3f, 0.0f});
         SceneObject& holder = Inactive("Bubble Templates");
         SceneObject& bubble = Inactive("Bubble", &holder);
         bubble.AddComponent<SphereCollider>();

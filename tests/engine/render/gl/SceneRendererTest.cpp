@@ -68,6 +68,26 @@ TEST_F(SceneRendererTest, AnObjectBehindTheCameraIsNotDrawn) {
     EXPECT_TRUE(Reddish(view.Capture().At(kWidth / 2, kHeight / 2)));
 }
 
+// Meshes out of view are left out before drawing: one whose centre lies outside but which reaches in,
+// on each side, still shows.
+TEST_F(SceneRendererTest, AMeshReachingIntoTheViewFromOutsideIsDrawn) {
+    const std::pair<Vector3, Vector3> cases[] = {
+        {{1.3f, 0.0f, 1.0f}, {0.35f, 0.0f, 1.0f}},  {{-1.3f, 0.0f, 1.0f}, {-0.35f, 0.0f, 1.0f}},
+        {{0.0f, 1.2f, 1.0f}, {0.0f, 0.3f, 1.0f}},   {{0.0f, -1.2f, 1.0f}, {0.0f, -0.3f, 1.0f}},
+        {{0.0f, 0.0f, -0.8f}, {0.0f, 0.0f, 0.15f}},
+    };
+    for (const auto& [centre, inView] : cases) {
+        MeshRenderer& mesh = Mesh(centre, 1.0f, kRed);
+        // Two metres long along the axis that reaches into the view, thin across it.
+        const Vector3 reach{centre.x != 0.0f ? 2.0f : 0.05f, centre.y != 0.0f ? 2.0f : 0.05f,
+                            centre.z < 0.0f ? 2.0f : 0.05f};
+        mesh.GetTransform().SetLocalScale(reach);
+        EXPECT_TRUE(Reddish(PixelAt(view.Capture(), inView)))
+            << centre.x << "," << centre.y << "," << centre.z;
+        mesh.SetEnabled(false);
+    }
+}
+
 TEST_F(SceneRendererTest, TextRendersWhereItsObjectIs) {
     SceneObject& label = engine.CreateObject("Label");
     label.AddComponent<Text>().SetContent("HHHH");
