@@ -73,6 +73,12 @@ Vector3 MotionModel::AngularVelocityAt(std::chrono::microseconds time) const {
 }
 
 SensorFrame MotionModel::FrameAt(std::chrono::microseconds time, int deltaTimeMillis) {
+    SensorFrame frame;
+    FillFrame(frame, time, deltaTimeMillis);
+    return frame;
+}
+
+void MotionModel::FillFrame(SensorFrame& frame, std::chrono::microseconds time, int deltaTimeMillis) {
     const Quaternion orientation = OrientationAt(time);
     const Vector3 gravity = GravityAt(time);
     auto noise = [this](float scale) {
@@ -82,7 +88,6 @@ SensorFrame MotionModel::FrameAt(std::chrono::microseconds time, int deltaTimeMi
         const float z = _unitNoise(_random);
         return Vector3(x, y, z) * scale;
     };
-    SensorFrame frame;
     Set(*frame.mutable_gyro(), AngularVelocityAt(time) + noise(_config.gyroscopeNoise));
     Set(*frame.mutable_acc(), gravity + noise(_config.accelerometerNoise));
     Set(*frame.mutable_grav(), gravity);
@@ -92,7 +97,6 @@ SensorFrame MotionModel::FrameAt(std::chrono::microseconds time, int deltaTimeMi
     quat.set_y(orientation.y);
     quat.set_z(orientation.z);
     frame.set_deltatime(deltaTimeMillis);
-    return frame;
 }
 
 }  // namespace Kavu::Sim

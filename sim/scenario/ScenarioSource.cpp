@@ -67,15 +67,16 @@ ScenarioSource::ScenarioSource(Scenario scenario, MotionConfig motion)
 SourceStep ScenarioSource::Step(std::chrono::microseconds from, std::chrono::microseconds to) {
     const auto millis =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
-    Update update;
-    *update.add_sensorframes() = _motion.FrameAt(to, millis);
-    update.set_deltatime(millis);
+    // Cleared, not rebuilt: the message keeps its parts and the bytes their room from tick to tick.
+    _update.Clear();
+    _motion.FillFrame(*_update.add_sensorframes(), to, millis);
+    _update.set_deltatime(millis);
     SourceStep step;
     const auto& events = _scenario.Events();
     for (; _next < events.size() && events[_next].at <= to; ++_next)
-        if (events[_next].at > from) Apply(events[_next], update, step);
-    std::string bytes = update.SerializeAsString();
-    step.notifications.emplace_back(bytes.begin(), bytes.end());
+        if (events[_next].at > from) Apply(events[_next], _update, step);
+    _update.SerializeToString(&_bytes);
+    step.notifications.emplace_back(_bytes.begin(), _bytes.end());
     return step;
 }
 
