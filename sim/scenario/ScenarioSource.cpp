@@ -8,32 +8,32 @@ namespace {
 
 using Kind = ScenarioEvent::Kind;
 
-void AddTouch(Update& update, TouchEvent::TouchEventType type, const ScenarioEvent& event) {
-    TouchEvent& touch = *update.add_touchevents();
+void AddTouch(Proto::Update& update, Proto::TouchEvent::TouchEventType type, const ScenarioEvent& event) {
+    Proto::TouchEvent& touch = *update.add_touchevents();
     touch.set_eventtype(type);
     touch.add_pointerids(0);
-    Vec2& coords = *touch.add_coords();
+    Proto::Vec2& coords = *touch.add_coords();
     coords.set_x(event.x);
     coords.set_y(event.y);
 }
 
 // Adds the event to the Update, or marks what it asks of the watch.
-void Apply(const ScenarioEvent& event, Update& update, SourceStep& step) {
+void Apply(const ScenarioEvent& event, Proto::Update& update, SourceStep& step) {
     switch (event.kind) {
         case Kind::Tap:
-            update.add_gestures()->set_type(Gesture::TAP);
+            update.add_gestures()->set_type(Proto::Gesture::TAP);
             break;
         case Kind::Clench:
-            update.add_gestures()->set_type(Gesture::CLENCH);
+            update.add_gestures()->set_type(Proto::Gesture::CLENCH);
             break;
         case Kind::TouchBegin:
-            AddTouch(update, TouchEvent::BEGIN, event);
+            AddTouch(update, Proto::TouchEvent::BEGIN, event);
             break;
         case Kind::TouchMove:
-            AddTouch(update, TouchEvent::MOVE, event);
+            AddTouch(update, Proto::TouchEvent::MOVE, event);
             break;
         case Kind::TouchEnd:
-            AddTouch(update, TouchEvent::END, event);
+            AddTouch(update, Proto::TouchEvent::END, event);
             break;
         case Kind::Rotary:
             update.add_rotaryevents()->set_step(event.value);
@@ -42,7 +42,7 @@ void Apply(const ScenarioEvent& event, Update& update, SourceStep& step) {
             update.add_buttonevents()->set_id(event.value);
             break;
         case Kind::Signal:
-            update.add_signals(static_cast<Update::Signal>(event.value));
+            update.add_signals(static_cast<Proto::Update::Signal>(event.value));
             break;
         case Kind::LinkLoss:
             step.loseLink = true;

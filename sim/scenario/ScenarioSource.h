@@ -21,7 +21,7 @@ private:
     Scenario _scenario;
     MotionModel _motion;
     std::size_t _next = 0;
-    Update _update;
+    Proto::Update _update;
     std::string _bytes;
 };
 
