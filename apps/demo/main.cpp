@@ -145,7 +145,9 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
 int Run(const DemoOptions& options) {
     std::unique_ptr<Clock> clock;
     if (options.virtualSeconds)
-        clock = std::make_unique<VirtualClock>();
+        // Nothing in the simulated world needs a second thread, and a switch per frame would cost more
+        // than the frame.
+        clock = std::make_unique<VirtualClock>(VirtualClock::HandlerThread::Advancing);
     else
         clock = std::make_unique<RealClock>();
 
@@ -168,8 +170,7 @@ int Run(const DemoOptions& options) {
     }
     PrintNewLogLines(log);
     if (auto* recorder = world->Recorder()) {
-        std::cout << "Recorded " << recorder->Entries().size() << " messages to " << options.recordFile
-                  << "\n";
+        std::cout << "Recorded " << recorder->Count() << " messages to " << options.recordFile << "\n";
     }
     return 0;
 }
