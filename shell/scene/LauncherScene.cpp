@@ -305,7 +305,7 @@ private:
         Shown(close);
         SceneObject& bar = Inactive("Status Bar", _window, {0.16f, kHeaderHeight, 0.0f});
         bar.AddComponent<StatusBarAnimation>();
-        auto& clock = MakeText("Clock", bar, {}, {}, kLabelText);
+        auto& clock = MakeText("Clock", bar, {});
         bar.AddComponent<DistplayTime>().textClock = &clock;
         _scene.clockText = &clock;
         Shown(bar);
