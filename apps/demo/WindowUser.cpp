@@ -16,7 +16,13 @@ constexpr float kEmptyDistance = 2.0f;
 
 WindowUser::WindowUser(const LauncherScene& scene, ScriptedUser& user) : _scene(scene), _user(user) {}
 
-void WindowUser::Take(const WindowView::Input& input, float aspect) {
+void WindowUser::Take(const std::vector<WindowView::Input>& inputs, float aspect) {
+    if (_tapDue) _user.PerformNow(UserScript::Action::Kind::Key);
+    _tapDue = false;
+    for (const WindowView::Input& input : inputs) TakeOne(input, aspect);
+}
+
+void WindowUser::TakeOne(const WindowView::Input& input, float aspect) {
     TakeOver();
     switch (input.kind) {
         case WindowView::Input::Kind::PointerMoved:
@@ -24,11 +30,11 @@ void WindowUser::Take(const WindowView::Input& input, float aspect) {
             break;
         case WindowView::Input::Kind::Click:
             AimAt(input.at, aspect);
-            _user.PerformNow(UserScript::Action::Kind::Key);
+            _tapDue = true;
             break;
         case WindowView::Input::Kind::Key:
             if (input.key == ' ')
-                _user.PerformNow(UserScript::Action::Kind::Key);
+                _tapDue = true;
             else
                 _user.TakeKey(input.key);
             break;

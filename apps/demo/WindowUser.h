@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "apps/demo/ScriptedUser.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/window/WindowView.h"
@@ -13,14 +15,18 @@ class WindowUser {
 public:
     WindowUser(const LauncherScene& scene, ScriptedUser& user);
 
-    // aspect: the view's width over its height.
-    void Take(const WindowView::Input& input, float aspect);
+    // Before every frame, with what the person did since the last one; aspect: the view's width over its
+    // height.
+    void Take(const std::vector<WindowView::Input>& inputs, float aspect);
 
 private:
+    void TakeOne(const WindowView::Input& input, float aspect);
     void TakeOver();
     void AimAt(Vector2 point, float aspect);
 
     const LauncherScene& _scene;
     ScriptedUser& _user;
     bool _tookOver = false;
+    // A tap waits a frame, so that the selector has seen the ray where the pointer put it.
+    bool _tapDue = false;
 };

@@ -110,12 +110,14 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
         [&] {
             if (keys)
                 while (const auto key = keys->Next()) session.User().TakeKey(*key);
-            if (window)
-                for (const WindowView::Input& input : window->Inputs()) person.Take(input, window->Aspect());
+            if (window) person.Take(window->Inputs(), window->Aspect());
         });
     std::cout << "\nSummary after " << Time::time() << " s\n\n"
               << view.Panel() << "\n"
-              << view.Summary() << (session.User().Finished() ? "The script ran to its end.\n" : "");
+              << view.Summary()
+              << (session.User().TakenOver()  ? "A person took over from the script.\n"
+                  : session.User().Finished() ? "The script ran to its end.\n"
+                                              : "");
     if (options.virtualSeconds) std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent());
 }
 

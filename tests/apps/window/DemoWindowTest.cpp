@@ -339,6 +339,7 @@ TEST_F(DemoWindowTest, PointerAimsTheGazeAClickTapsAndEscapeCloses) {
     SendInput(display.Get(), window, KeyPress, escape, 0, 0);
     SendInput(display.Get(), window, KeyRelease, escape, 0, 0);
     ExpectCleanEnd();
+    EXPECT_NE(demo->Output().find("A person took over from the script."), std::string::npos);
 }
 
 }  // namespace
