@@ -21,8 +21,12 @@ namespace {
 
 WindowView::WindowView(const char* title, int width, int height) : _window(Open(title, width, height)) {
     glfwSetWindowUserPointer(_window.get(), this);
+    glfwGetCursorPos(_window.get(), &_pointerX, &_pointerY);
     glfwSetCursorPosCallback(_window.get(), [](GLFWwindow* window, double x, double y) {
         WindowView& view = Of(window);
+        if (x == view._pointerX && y == view._pointerY) return;
+        view._pointerX = x;
+        view._pointerY = y;
         view._inputs.push_back({.kind = Input::Kind::PointerMoved, .at = view.Fraction(x, y)});
     });
     glfwSetMouseButtonCallback(_window.get(), [](GLFWwindow* window, int button, int action, int) {

@@ -48,6 +48,10 @@ private:
     Vector2 Fraction(double x, double y) const;
 
     std::unique_ptr<GLFWwindow, Closer> _window;
+    // Where the pointer was last seen, in the window's coordinates: a window that opens under a resting
+    // pointer hears of it without the person having moved.
+    double _pointerX = 0.0;
+    double _pointerY = 0.0;
     // Made once the window's context is current, gone before the window is.
     SceneRenderer _renderer;
     std::vector<Input> _inputs;
