@@ -112,13 +112,13 @@ function(kavu_loads_native_libraries target)
     add_dependencies(${target} kavu_native_libraries)
 endfunction()
 
-# kavu_test(NAME SOURCES... [DEPS ...] [THREADED]): one GoogleTest binary, one process per test.
-# THREADED tests are the ones CI also runs under ThreadSanitizer.
+# kavu_test(NAME SOURCES... [DEPS ...] [ENVIRONMENT VAR=value...] [THREADED]): one GoogleTest binary, one
+# process per test. THREADED tests are the ones CI also runs under ThreadSanitizer.
 function(kavu_test name)
     if(NOT KAVU_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "THREADED" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "THREADED" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
     if(KAVU_THREADED_ONLY AND NOT ARG_THREADED)
         return()
     endif()
@@ -131,7 +131,11 @@ function(kavu_test name)
     if(ARG_THREADED)
         set(label threaded)
     endif()
-    gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+    set(environment)
+    if(ARG_ENVIRONMENT)
+        set(environment ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+    gtest_discover_tests(${name} PROPERTIES LABELS ${label} ${environment} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # kavu_fuzzer(NAME SOURCES... [DEPS ...]): a libFuzzer target, built only with KAVU_FUZZ.

@@ -64,7 +64,7 @@ std::string Describe(const MotionEventArgs& e) {
 std::string Describe(const Kavu::Sim::ReceivedInput& input) {
     if (!input.message) return "unreadable bytes";
     const auto& haptic = input.message->hapticevent();
-    if (haptic.type() == HapticEvent::CANCEL) return "CANCEL";
+    if (haptic.type() == Kavu::Proto::HapticEvent::CANCEL) return "CANCEL";
     return "ONESHOT " + Fixed(haptic.intensity(), 2) + " for " + std::to_string(haptic.length()) + " ms";
 }
 

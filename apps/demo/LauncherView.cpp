@@ -129,10 +129,10 @@ void LauncherView::NoteVibrations() {
     _vibrations = received;
     const auto inputs = _watch.ReceivedInputs();
     if (inputs.empty() || !inputs.back().message) return;
-    const HapticEvent& haptic = inputs.back().message->hapticevent();
-    _lastVibration =
-        Format("%s, intensity %.2f, %d ms", haptic.type() == HapticEvent::ONESHOT ? "pulse" : "cancel",
-               haptic.intensity(), haptic.length());
+    const Kavu::Proto::HapticEvent& haptic = inputs.back().message->hapticevent();
+    _lastVibration = Format("%s, intensity %.2f, %d ms",
+                            haptic.type() == Kavu::Proto::HapticEvent::ONESHOT ? "pulse" : "cancel",
+                            haptic.intensity(), haptic.length());
     Note("watch vibrated: " + _lastVibration + (added > 1 ? Format(" (%zu commands)", added) : std::string()),
          false);
 }

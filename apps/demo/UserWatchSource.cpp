@@ -7,7 +7,7 @@
 namespace {
 
 // The watch reports in its sensor axes; the SDK turns (x, y, z) into the engine's (-y, -z, x).
-void SetSensorOrientation(Quat& out, Quaternion engine) {
+void SetSensorOrientation(Kavu::Proto::Quat& out, Quaternion engine) {
     out.set_w(engine.w);
     out.set_x(engine.z);
     out.set_y(-engine.x);
@@ -15,14 +15,14 @@ void SetSensorOrientation(Quat& out, Quaternion engine) {
 }
 
 // The SDK turns a sensor vector (x, y, z) into the engine's (y, z, -x).
-void SetSensorVector(Vec3& out, Vector3 engine) {
+void SetSensorVector(Kavu::Proto::Vec3& out, Vector3 engine) {
     out.set_x(-engine.z);
     out.set_y(engine.x);
     out.set_z(engine.y);
 }
 
 // A watch held still: the accelerometer reads gravity alone, the gyroscope nothing.
-void SetStillFrame(SensorFrame& frame, Quaternion orientation) {
+void SetStillFrame(Kavu::Proto::SensorFrame& frame, Quaternion orientation) {
     constexpr float kGravity = 9.80665f;
     SetSensorOrientation(*frame.mutable_quat(), orientation);
     const Vector3 up = Quaternion::Inverse(orientation) * Vector3(0.0f, kGravity, 0.0f);
@@ -51,13 +51,13 @@ void UserWatchSource::Tap() {
 Kavu::Sim::SourceStep UserWatchSource::Step(std::chrono::microseconds from, std::chrono::microseconds to) {
     const auto millis =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
-    Update update;
-    SensorFrame& frame = *update.add_sensorframes();
+    Kavu::Proto::Update update;
+    Kavu::Proto::SensorFrame& frame = *update.add_sensorframes();
     frame.set_deltatime(millis);
     {
         std::lock_guard lock(_mutex);
         SetStillFrame(frame, _orientation);
-        for (; _taps > 0; --_taps) update.add_gestures()->set_type(Gesture::TAP);
+        for (; _taps > 0; --_taps) update.add_gestures()->set_type(Kavu::Proto::Gesture::TAP);
     }
     update.set_deltatime(millis);
     Kavu::Sim::SourceStep step;

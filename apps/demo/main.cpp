@@ -124,7 +124,9 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
 int Run(const DemoOptions& options) {
     std::unique_ptr<Clock> clock;
     if (options.virtualSeconds)
-        clock = std::make_unique<VirtualClock>();
+        // Nothing in the simulated world needs a second thread, and a switch per frame would cost more
+        // than the frame.
+        clock = std::make_unique<VirtualClock>(VirtualClock::HandlerThread::Advancing);
     else
         clock = std::make_unique<RealClock>();
 

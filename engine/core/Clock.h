@@ -5,7 +5,8 @@
 #include <functional>
 
 // The one source of time for the frame loop and for one-shot timers. Timer handlers run on the clock's
-// worker thread, never on the thread that scheduled them. Times are durations since the clock started.
+// worker thread, never inside the call that scheduled them (a virtual clock may be told to run them on the
+// thread that advances it). Times are durations since the clock started.
 class Clock {
 public:
     using TimerId = std::uint64_t;

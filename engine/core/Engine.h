@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,6 +106,8 @@ private:
 
     Clock& _clock;
     std::chrono::microseconds _frameInterval = kDefaultFrameInterval;
+    // Counts activation and parent changes; starts above every object's cached version.
+    std::uint64_t _hierarchyVersion = 1;
     // Before the objects: their destruction stops the routines they own.
     CoroutineScheduler _coroutines{_clock};
     std::vector<std::unique_ptr<SceneObject>> _objects;

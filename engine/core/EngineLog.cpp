@@ -29,17 +29,31 @@ const char* Label(LogType type) {
     return "?";
 }
 
+LogType& CurrentLeast() {
+    static LogType least = LogType::Info;
+    return least;
+}
+
 }  // namespace
 
 void EngineLog::Write(LogType type, std::string_view message) {
+    if (!Enabled(type)) return;
     std::lock_guard lock(SinkMutex());
-    if (CurrentSink()) CurrentSink()(type, message);
+    if (CurrentSink() && type >= CurrentLeast()) CurrentSink()(type, message);
 }
 
-EngineLog::Sink EngineLog::SetSink(Sink sink) {
+EngineLog::Sink EngineLog::SetSink(Sink sink, LogType least) {
     std::lock_guard lock(SinkMutex());
+    constexpr int kNothing = static_cast<int>(LogType::Exception) + 1;
+    s_least.store(sink ? static_cast<int>(least) : kNothing, std::memory_order_relaxed);
+    CurrentLeast() = least;
     std::swap(CurrentSink(), sink);
     return sink;
+}
+
+LogType EngineLog::Least() {
+    std::lock_guard lock(SinkMutex());
+    return CurrentLeast();
 }
 
 void EngineLog::WriteToStandardError(LogType type, std::string_view message) {

@@ -2,16 +2,17 @@
 
 #include <utility>
 
-LogCapture::LogCapture(LogType least) {
-    _previous = EngineLog::SetSink([this, least](LogType type, std::string_view text) {
-        if (type < least) return;
-        std::lock_guard lock(_mutex);
-        _lines.push_back({type, std::string(text)});
-    });
+LogCapture::LogCapture(LogType least) : _previousLeast(EngineLog::Least()) {
+    _previous = EngineLog::SetSink(
+        [this](LogType type, std::string_view text) {
+            std::lock_guard lock(_mutex);
+            _lines.push_back({type, std::string(text)});
+        },
+        least);
 }
 
 LogCapture::~LogCapture() {
-    EngineLog::SetSink(std::move(_previous));
+    EngineLog::SetSink(std::move(_previous), _previousLeast);
 }
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {

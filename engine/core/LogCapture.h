@@ -31,4 +31,5 @@ private:
     mutable std::mutex _mutex;
     std::vector<Line> _lines;
     EngineLog::Sink _previous;
+    LogType _previousLeast;
 };

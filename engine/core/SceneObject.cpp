@@ -40,14 +40,24 @@ SceneObject& SceneObject::Instantiate(const SceneObject& original, Vector3 posit
 }
 
 bool SceneObject::ActiveInHierarchy() const {
-    const Transform* parent = _transform->Parent();
-    return _active && (!parent || parent->Object().ActiveInHierarchy());
+    const std::uint64_t version = _engine._hierarchyVersion;
+    if (_activeVersion != version) {
+        const Transform* parent = _transform->Parent();
+        _activeInHierarchy = _active && (!parent || parent->Object().ActiveInHierarchy());
+        _activeVersion = version;
+    }
+    return _activeInHierarchy;
 }
 
 void SceneObject::SetActive(bool active) {
     if (_active == active) return;
     _active = active;
+    HierarchyChanged();
     RefreshHierarchy();
+}
+
+void SceneObject::HierarchyChanged() {
+    ++_engine._hierarchyVersion;
 }
 
 void SceneObject::SetLayer(int layer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,10 +79,13 @@ private:
     friend class Engine;
     friend class Component;
     friend class TemplateCopy;
+    friend class Transform;
 
     static void SetConstructingOwner(SceneObject* owner);
     void Attach(std::unique_ptr<Component> component);
     void RefreshHierarchy();
+    // Every object's cached ActiveInHierarchy() is stale once an activation or a parent changes.
+    void HierarchyChanged();
     void MarkDestroyed();
     void RunDestroy();
     // Removes components whose destruction was requested; returns whether any went.
@@ -95,6 +99,9 @@ private:
     bool _persistent = false;
     int _layer = 0;
     bool _destroyRequested = false;
+    // ActiveInHierarchy() as of the engine's hierarchy version: asked for every object every frame.
+    mutable bool _activeInHierarchy = true;
+    mutable std::uint64_t _activeVersion = 0;
     std::unique_ptr<Transform> _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -19,6 +19,7 @@ SceneObject& TemplateCopy::Make(Transform* parent, std::optional<Pose> worldPose
         SceneObject& copy =
             engine.CreateObject(original == &_original ? original->Name() + "(Clone)" : original->Name());
         copy._active = original->_active;
+        copy.HierarchyChanged();
         copy._layer = original->_layer;
         const Transform& from = original->GetTransform();
         Transform& to = copy.GetTransform();

@@ -19,6 +19,7 @@ Transform::~Transform() {
     if (_parent) std::erase(_parent->_children, this);
     for (Transform* child : _children) {
         child->_parent = nullptr;
+        child->Object().HierarchyChanged();
         child->Changed();
     }
 }
@@ -34,6 +35,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    Object().HierarchyChanged();
     Changed();
 
     if (!worldPositionStays) return;

@@ -20,10 +20,12 @@ T VirtualClock::Handover<T>::Receive() {
     return value;
 }
 
-VirtualClock::VirtualClock() : _worker([this] { Work(); }) {}
+VirtualClock::VirtualClock(HandlerThread handlerThread) {
+    if (handlerThread == HandlerThread::Worker) _worker = std::jthread([this] { Work(); });
+}
 
 VirtualClock::~VirtualClock() {
-    _toWorker.Send(std::nullopt);
+    if (_worker.joinable()) _toWorker.Send(std::nullopt);
 }
 
 Clock::TimerId VirtualClock::Schedule(std::chrono::microseconds delay, std::function<void()> handler) {
@@ -39,8 +41,12 @@ bool VirtualClock::Cancel(TimerId id) {
 void VirtualClock::Advance(std::chrono::microseconds span) {
     const std::chrono::microseconds target = Now() + span;
     if (AnyDueBy(target)) {
-        _toWorker.Send(target);
-        _fromWorker.Receive();
+        if (_worker.joinable()) {
+            _toWorker.Send(target);
+            _fromWorker.Receive();
+        } else {
+            RunDue(target);
+        }
     }
     _now.store(target, std::memory_order_release);
 }

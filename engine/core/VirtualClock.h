@@ -11,13 +11,16 @@
 #include "engine/core/Clock.h"
 #include "engine/core/TimerQueue.h"
 
-// Time that moves only when told to. Advancing runs every timer that falls due, in deadline order, on a
-// worker thread, and returns once those handlers (and any they scheduled within the span) have finished,
-// so runs are deterministic. One hand-over to the worker serves the whole span, and a span with nothing
-// due needs none: a long run pays for its handlers, not for a thread switch per timer.
+// Time that moves only when told to. Advancing runs every timer that falls due, in deadline order, and
+// returns once those handlers (and any they scheduled within the span) have finished, so runs are
+// deterministic. By default the handlers run on a worker thread, as they would on a real clock: one
+// hand-over serves the whole span, and a span with nothing due needs none. A long simulation that needs no
+// second thread runs them on the advancing thread instead and pays no thread switch at all.
 class VirtualClock : public Clock {
 public:
-    VirtualClock();
+    enum class HandlerThread { Worker, Advancing };
+
+    explicit VirtualClock(HandlerThread handlerThread = HandlerThread::Worker);
     ~VirtualClock() override;
 
     std::chrono::microseconds Now() const override { return _now.load(std::memory_order_acquire); }
@@ -26,6 +29,7 @@ public:
     void WaitFrame(std::chrono::microseconds frameInterval) override { Advance(frameInterval); }
 
     // Moves time forward by span, firing due timers. Call from one thread at a time (the main thread).
+    // With HandlerThread::Advancing, the handlers run inside this call, on its thread.
     void Advance(std::chrono::microseconds span);
 
 private:
@@ -55,5 +59,6 @@ private:
     // To the worker: the end of a span to run, or nothing to stop. Back: the span is done.
     Handover<std::optional<std::chrono::microseconds>> _toWorker;
     Handover<bool> _fromWorker;
+    // Not started when the handlers run on the advancing thread.
     std::jthread _worker;
 };

@@ -79,7 +79,14 @@ Vector3 operator*(Quaternion q, Vector3 v) {
 }
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    return AngleAxis(y, Vector3::up()) * AngleAxis(x, Vector3::right()) * AngleAxis(z, Vector3::forward());
+    // AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward), multiplied out: set every frame
+    // by the visualizers, so it pays three sines and cosines and nothing more.
+    const auto half = [](float degrees) { return degrees * Mathf::Deg2Rad * 0.5; };
+    const double sx = std::sin(half(x)), cx = std::cos(half(x));
+    const double sy = std::sin(half(y)), cy = std::cos(half(y));
+    const double sz = std::sin(half(z)), cz = std::cos(half(z));
+    return {static_cast<float>(cy * sx * cz + sy * cx * sz), static_cast<float>(sy * cx * cz - cy * sx * sz),
+            static_cast<float>(cy * cx * sz - sy * sx * cz), static_cast<float>(cy * cx * cz + sy * sx * sz)};
 }
 
 Vector3 Quaternion::EulerAngles() const {

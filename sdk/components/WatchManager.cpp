@@ -8,7 +8,7 @@
 #include "sdk/client/MotionType.h"
 #include "sdk/client/TouchType.h"
 
-// The protocol's own Gesture message lives in the global namespace, so these stay qualified.
+// The protocol has a Gesture message of its own, so these stay qualified.
 namespace Interaction = Kavu::Interaction;
 
 namespace {

@@ -93,7 +93,7 @@ void WatchTracker::Update() {
     const Quaternion o = manager->Orientation();
     // After a reconnection and before its first sensor frame there is no orientation: keep the last pose.
     if (!HasOrientation(o)) return;
-    EngineLog::Info("WatchTracker update: " + ToString(o));
+    if (EngineLog::Enabled(LogType::Info)) EngineLog::Info("WatchTracker update: " + ToString(o));
 
     const Transform& handTransform = hand->GetTransform();
     const Quaternion rotation = physiologicalConstraints ? ConstrainedRotation(o) : _watchReference * o;

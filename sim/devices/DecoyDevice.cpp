@@ -31,8 +31,8 @@ PeripheralProfile ProfileOf(const DecoyConfig& config) {
 std::vector<std::uint8_t> PayloadOf(DecoyBehaviour behaviour) {
     switch (behaviour) {
         case DecoyBehaviour::Declines: {
-            Update update;
-            update.add_signals(Update::DISCONNECT);
+            Proto::Update update;
+            update.add_signals(Proto::Update::DISCONNECT);
             const std::string bytes = update.SerializeAsString();
             return {bytes.begin(), bytes.end()};
         }

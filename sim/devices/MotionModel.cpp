@@ -20,7 +20,7 @@ Quaternion AboutAxis(Vector3 axis, double degrees) {
     return {axis.x * s, axis.y * s, axis.z * s, static_cast<float>(std::cos(half))};
 }
 
-void Set(Vec3& out, Vector3 v) {
+void Set(Proto::Vec3& out, Vector3 v) {
     out.set_x(v.x);
     out.set_y(v.y);
     out.set_z(v.z);
@@ -72,7 +72,13 @@ Vector3 MotionModel::AngularVelocityAt(std::chrono::microseconds time) const {
     return Vector3(delta.x, delta.y, delta.z) * static_cast<float>(2.0 / step);
 }
 
-SensorFrame MotionModel::FrameAt(std::chrono::microseconds time, int deltaTimeMillis) {
+Proto::SensorFrame MotionModel::FrameAt(std::chrono::microseconds time, int deltaTimeMillis) {
+    Proto::SensorFrame frame;
+    FillFrame(frame, time, deltaTimeMillis);
+    return frame;
+}
+
+void MotionModel::FillFrame(Proto::SensorFrame& frame, std::chrono::microseconds time, int deltaTimeMillis) {
     const Quaternion orientation = OrientationAt(time);
     const Vector3 gravity = GravityAt(time);
     auto noise = [this](float scale) {
@@ -82,17 +88,15 @@ SensorFrame MotionModel::FrameAt(std::chrono::microseconds time, int deltaTimeMi
         const float z = _unitNoise(_random);
         return Vector3(x, y, z) * scale;
     };
-    SensorFrame frame;
     Set(*frame.mutable_gyro(), AngularVelocityAt(time) + noise(_config.gyroscopeNoise));
     Set(*frame.mutable_acc(), gravity + noise(_config.accelerometerNoise));
     Set(*frame.mutable_grav(), gravity);
-    Quat& quat = *frame.mutable_quat();
+    Proto::Quat& quat = *frame.mutable_quat();
     quat.set_w(orientation.w);
     quat.set_x(orientation.x);
     quat.set_y(orientation.y);
     quat.set_z(orientation.z);
     frame.set_deltatime(deltaTimeMillis);
-    return frame;
 }
 
 }  // namespace Kavu::Sim

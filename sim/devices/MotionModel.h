@@ -30,7 +30,9 @@ public:
     // Angular velocity in the watch's axes, rad/s.
     Vector3 AngularVelocityAt(std::chrono::microseconds time) const;
     // One sample with the sensors' noise; deltaTime in milliseconds since the previous sample.
-    SensorFrame FrameAt(std::chrono::microseconds time, int deltaTimeMillis);
+    Proto::SensorFrame FrameAt(std::chrono::microseconds time, int deltaTimeMillis);
+    // The same into a frame that is reused, so a stream of samples allocates nothing.
+    void FillFrame(Proto::SensorFrame& frame, std::chrono::microseconds time, int deltaTimeMillis);
 
 private:
     struct Turn {

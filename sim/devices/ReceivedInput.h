@@ -15,7 +15,7 @@ struct ReceivedInput {
     std::chrono::microseconds at{};
     std::vector<std::uint8_t> bytes;
     // Empty when the bytes are not an InputUpdate.
-    std::optional<InputUpdate> message;
+    std::optional<Proto::InputUpdate> message;
 };
 
 }  // namespace Kavu::Sim

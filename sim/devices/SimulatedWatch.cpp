@@ -45,7 +45,7 @@ void SimulatedWatch::OnWrite(const PeripheralLink&, const std::string& character
                              std::vector<std::uint8_t> value) {
     if (characteristic != GattServices::ProtobufInputUUID) return;
     ReceivedInput input{.at = _clock.Now(), .bytes = std::move(value), .message = std::nullopt};
-    InputUpdate message;
+    Proto::InputUpdate message;
     if (message.ParseFromArray(input.bytes.data(), static_cast<int>(input.bytes.size())))
         input.message = std::move(message);
     std::lock_guard lock(_mutex);

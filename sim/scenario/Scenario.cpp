@@ -37,10 +37,10 @@ std::optional<int> ToInt(const std::string& text) {
 
 std::optional<int> SignalNumber(const std::string& name) {
     static const std::map<std::string, int> names = {
-        {"none", Update::NONE},
-        {"disconnect", Update::DISCONNECT},
-        {"connect_approved", Update::CONNECT_APPROVED},
-        {"description_update", Update::DESCRIPTION_UPDATE},
+        {"none", Proto::Update::NONE},
+        {"disconnect", Proto::Update::DISCONNECT},
+        {"connect_approved", Proto::Update::CONNECT_APPROVED},
+        {"description_update", Proto::Update::DESCRIPTION_UPDATE},
     };
     if (auto found = names.find(name); found != names.end()) return found->second;
     return ToInt(name);
@@ -105,7 +105,7 @@ std::vector<ScenarioEvent> ParseLine(std::chrono::microseconds at, const std::st
     if (command == "hangup") return simple(Kind::HangUp);
     if (command == "disconnect") {
         args.Expect(0, 0);
-        return {{.at = at, .kind = Kind::Signal, .value = Update::DISCONNECT}};
+        return {{.at = at, .kind = Kind::Signal, .value = Proto::Update::DISCONNECT}};
     }
     if (command == "signal") {
         args.Expect(1, 1);

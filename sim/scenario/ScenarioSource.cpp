@@ -8,32 +8,32 @@ namespace {
 
 using Kind = ScenarioEvent::Kind;
 
-void AddTouch(Update& update, TouchEvent::TouchEventType type, const ScenarioEvent& event) {
-    TouchEvent& touch = *update.add_touchevents();
+void AddTouch(Proto::Update& update, Proto::TouchEvent::TouchEventType type, const ScenarioEvent& event) {
+    Proto::TouchEvent& touch = *update.add_touchevents();
     touch.set_eventtype(type);
     touch.add_pointerids(0);
-    Vec2& coords = *touch.add_coords();
+    Proto::Vec2& coords = *touch.add_coords();
     coords.set_x(event.x);
     coords.set_y(event.y);
 }
 
 // Adds the event to the Update, or marks what it asks of the watch.
-void Apply(const ScenarioEvent& event, Update& update, SourceStep& step) {
+void Apply(const ScenarioEvent& event, Proto::Update& update, SourceStep& step) {
     switch (event.kind) {
         case Kind::Tap:
-            update.add_gestures()->set_type(Gesture::TAP);
+            update.add_gestures()->set_type(Proto::Gesture::TAP);
             break;
         case Kind::Clench:
-            update.add_gestures()->set_type(Gesture::CLENCH);
+            update.add_gestures()->set_type(Proto::Gesture::CLENCH);
             break;
         case Kind::TouchBegin:
-            AddTouch(update, TouchEvent::BEGIN, event);
+            AddTouch(update, Proto::TouchEvent::BEGIN, event);
             break;
         case Kind::TouchMove:
-            AddTouch(update, TouchEvent::MOVE, event);
+            AddTouch(update, Proto::TouchEvent::MOVE, event);
             break;
         case Kind::TouchEnd:
-            AddTouch(update, TouchEvent::END, event);
+            AddTouch(update, Proto::TouchEvent::END, event);
             break;
         case Kind::Rotary:
             update.add_rotaryevents()->set_step(event.value);
@@ -42,7 +42,7 @@ void Apply(const ScenarioEvent& event, Update& update, SourceStep& step) {
             update.add_buttonevents()->set_id(event.value);
             break;
         case Kind::Signal:
-            update.add_signals(static_cast<Update::Signal>(event.value));
+            update.add_signals(static_cast<Proto::Update::Signal>(event.value));
             break;
         case Kind::LinkLoss:
             step.loseLink = true;
@@ -67,15 +67,16 @@ ScenarioSource::ScenarioSource(Scenario scenario, MotionConfig motion)
 SourceStep ScenarioSource::Step(std::chrono::microseconds from, std::chrono::microseconds to) {
     const auto millis =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
-    Update update;
-    *update.add_sensorframes() = _motion.FrameAt(to, millis);
-    update.set_deltatime(millis);
+    // Cleared, not rebuilt: the message keeps its parts and the bytes their room from tick to tick.
+    _update.Clear();
+    _motion.FillFrame(*_update.add_sensorframes(), to, millis);
+    _update.set_deltatime(millis);
     SourceStep step;
     const auto& events = _scenario.Events();
     for (; _next < events.size() && events[_next].at <= to; ++_next)
-        if (events[_next].at > from) Apply(events[_next], update, step);
-    std::string bytes = update.SerializeAsString();
-    step.notifications.emplace_back(bytes.begin(), bytes.end());
+        if (events[_next].at > from) Apply(events[_next], _update, step);
+    _update.SerializeToString(&_bytes);
+    step.notifications.emplace_back(_bytes.begin(), _bytes.end());
     return step;
 }
 

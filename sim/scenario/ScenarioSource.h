@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "sim/devices/MotionModel.h"
 #include "sim/devices/UpdateSource.h"
@@ -20,6 +21,8 @@ private:
     Scenario _scenario;
     MotionModel _motion;
     std::size_t _next = 0;
+    Proto::Update _update;
+    std::string _bytes;
 };
 
 }  // namespace Kavu::Sim

@@ -43,7 +43,7 @@ UpdateRecording& UpdateRecording::Add(std::chrono::microseconds at, std::vector<
     return *this;
 }
 
-UpdateRecording& UpdateRecording::Add(std::chrono::microseconds at, const Update& update) {
+UpdateRecording& UpdateRecording::Add(std::chrono::microseconds at, const Proto::Update& update) {
     const std::string bytes = update.SerializeAsString();
     return Add(at, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }

@@ -26,7 +26,7 @@ public:
 
     // Entries must come in time order; throws std::invalid_argument otherwise.
     UpdateRecording& Add(std::chrono::microseconds at, std::vector<std::uint8_t> bytes);
-    UpdateRecording& Add(std::chrono::microseconds at, const Update& update);
+    UpdateRecording& Add(std::chrono::microseconds at, const Proto::Update& update);
 
     const std::vector<Entry>& Entries() const { return _entries; }
     std::string Text() const;

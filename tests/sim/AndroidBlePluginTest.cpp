@@ -187,9 +187,9 @@ TEST_F(AndroidBlePluginTest, NotificationsCome50TimesASecondAndCarryUpdates) {
 
     const auto updates = Updates(receiver.Texts());
     ASSERT_FALSE(updates.empty());
-    for (const Update& update : updates) {
+    for (const Kavu::Proto::Update& update : updates) {
         ASSERT_EQ(update.sensorframes_size(), 1);
-        const SensorFrame& frame = update.sensorframes(0);
+        const Kavu::Proto::SensorFrame& frame = update.sensorframes(0);
         EXPECT_TRUE(frame.has_gyro() && frame.has_acc() && frame.has_grav() && frame.has_quat());
         EXPECT_EQ(update.deltatime(), 20);
     }
@@ -222,12 +222,12 @@ TEST_F(AndroidBlePluginTest, WriteWithoutResponseReachesTheWatchWithItsExactByte
     ASSERT_EQ(inputs.size(), 2u);
     EXPECT_EQ(inputs[0].bytes, vibration);
     ASSERT_TRUE(inputs[0].message.has_value());
-    EXPECT_EQ(inputs[0].message->hapticevent().type(), HapticEvent::ONESHOT);
+    EXPECT_EQ(inputs[0].message->hapticevent().type(), Kavu::Proto::HapticEvent::ONESHOT);
     EXPECT_EQ(inputs[0].message->hapticevent().length(), 500);
     EXPECT_FLOAT_EQ(inputs[0].message->hapticevent().intensity(), 0.5f);
     EXPECT_EQ(inputs[1].bytes, (std::vector<std::uint8_t>{0x0a, 0x00}));
     ASSERT_TRUE(inputs[1].message.has_value());
-    EXPECT_EQ(inputs[1].message->hapticevent().type(), HapticEvent::CANCEL);
+    EXPECT_EQ(inputs[1].message->hapticevent().type(), Kavu::Proto::HapticEvent::CANCEL);
 }
 
 TEST_F(AndroidBlePluginTest, WritesToANotifyOnlyCharacteristicOrWithoutLinkGoNowhere) {

@@ -78,11 +78,11 @@ TEST_F(DevicesTest, DecoysThatServeTheProtocolSendNoAcceptableUpdate) {
         EXPECT_GE(payloads.size(), 10u);
         EXPECT_LE(payloads.size(), 11u);
         for (const auto& payload : payloads) {
-            Update update;
+            Kavu::Proto::Update update;
             ASSERT_EQ(update.ParseFromArray(payload.data(), static_cast<int>(payload.size())), c.parses);
             if (c.parses) {
                 EXPECT_EQ(std::vector<int>(update.signals().begin(), update.signals().end()),
-                          std::vector<int>{Update::DISCONNECT});
+                          std::vector<int>{Kavu::Proto::Update::DISCONNECT});
             }
         }
         Call("androidBluetoothDisconnectPeripheral", {kDecoy});

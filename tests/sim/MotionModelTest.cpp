@@ -10,12 +10,12 @@ using namespace Kavu::Sim;
 
 namespace {
 
-Vector3 ToVector(const Vec3& v) {
+Vector3 ToVector(const Kavu::Proto::Vec3& v) {
     return {v.x(), v.y(), v.z()};
 }
 
 // The proto's field order is w, x, y, z.
-Quaternion ToQuaternion(const Quat& q) {
+Quaternion ToQuaternion(const Kavu::Proto::Quat& q) {
     return {q.x(), q.y(), q.z(), q.w()};
 }
 
@@ -33,7 +33,7 @@ TEST(MotionModelTest, GravityAndOrientationOfEveryFrameAgree) {
     MotionModel model(kQuiet);
     for (std::chrono::microseconds t = 0us; t < 20'000'000us; t += 370'000us) {
         SCOPED_TRACE(t.count());
-        const SensorFrame frame = model.FrameAt(t, 20);
+        const Kavu::Proto::SensorFrame frame = model.FrameAt(t, 20);
         const Vector3 gravity = ToVector(frame.grav());
         EXPECT_NEAR(gravity.Magnitude(), MotionModel::kGravity, 1e-4f);
         ExpectNear(Quaternion::Inverse(ToQuaternion(frame.quat())) * Vector3(0, 0, MotionModel::kGravity),
@@ -70,7 +70,7 @@ TEST(MotionModelTest, SameSeedSameStreamAndNoiseIsSmall) {
     MotionModel a, b, c({.seed = 2});
     bool differs = false;
     for (std::chrono::microseconds t = 0us; t < 1'000'000us; t += 20'000us) {
-        const SensorFrame fa = a.FrameAt(t, 20), fb = b.FrameAt(t, 20), fc = c.FrameAt(t, 20);
+        const Kavu::Proto::SensorFrame fa = a.FrameAt(t, 20), fb = b.FrameAt(t, 20), fc = c.FrameAt(t, 20);
         EXPECT_EQ(fa.SerializeAsString(), fb.SerializeAsString());
         differs |= fa.SerializeAsString() != fc.SerializeAsString();
         EXPECT_LT((ToVector(fa.acc()) - ToVector(fa.grav())).Magnitude(), 0.3f);

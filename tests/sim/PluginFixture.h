@@ -90,10 +90,10 @@ protected:
     }
 
     // The Updates carried by the notifications among texts.
-    static std::vector<Update> Updates(const std::vector<std::string>& texts) {
-        std::vector<Update> updates;
+    static std::vector<Kavu::Proto::Update> Updates(const std::vector<std::string>& texts) {
+        std::vector<Kavu::Proto::Update> updates;
         for (const auto& payload : Payloads(texts)) {
-            Update update;
+            Kavu::Proto::Update update;
             EXPECT_TRUE(update.ParseFromArray(payload.data(), static_cast<int>(payload.size())));
             updates.push_back(update);
         }

@@ -26,8 +26,8 @@ TEST(MillisTest, WritesAFractionOnlyWhenThereIsOne) {
 }
 
 TEST(UpdateRecordingTest, TextRoundTrip) {
-    Update tap;
-    tap.add_gestures()->set_type(Gesture::TAP);
+    Kavu::Proto::Update tap;
+    tap.add_gestures()->set_type(Kavu::Proto::Gesture::TAP);
     UpdateRecording recording;
     recording.Add(0us, tap)
         .Add(16'667us, std::vector<std::uint8_t>{})

@@ -48,9 +48,9 @@ TEST(ScenarioTest, ParsesEveryCommand) {
         {3'500'000us, Kind::Button, 0, 0, 7},
         {4'000'000us, Kind::Turn, 0, 0, 0, 90, 1'500'000us},
         {4'500'000us, Kind::Turn, 0, 0, 0, -45, 500'000us},
-        {5'000'000us, Kind::Signal, 0, 0, Update::CONNECT_APPROVED},
+        {5'000'000us, Kind::Signal, 0, 0, Kavu::Proto::Update::CONNECT_APPROVED},
         {5'500'000us, Kind::Signal, 0, 0, 7},
-        {6'000'000us, Kind::Signal, 0, 0, Update::DISCONNECT},
+        {6'000'000us, Kind::Signal, 0, 0, Kavu::Proto::Update::DISCONNECT},
         {7'000'000us, Kind::HangUp},
         {7'500'000us, Kind::LinkLoss},
     };

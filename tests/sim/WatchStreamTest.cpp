@@ -29,7 +29,7 @@ protected:
     }
 
     // Every Update the receiver got, the k-th sent at stream time k ticks.
-    std::vector<Update> StreamFor(float seconds) {
+    std::vector<Kavu::Proto::Update> StreamFor(float seconds) {
         Initialize();
         ConnectAndSubscribe(kWatch);
         Run(seconds);
@@ -52,19 +52,19 @@ TEST_F(WatchStreamTest, ScenarioEventsTravelInTheUpdateOfTheirTick) {
     // What each event became, by the time of the Update that carried it.
     std::vector<std::pair<std::chrono::microseconds, std::string>> seen;
     for (std::size_t k = 0; k < updates.size(); ++k) {
-        const Update& u = updates[k];
+        const Kavu::Proto::Update& u = updates[k];
         const std::chrono::microseconds at = static_cast<long>(k) * kTick;
-        for (const Gesture& g : u.gestures())
-            seen.push_back({at, g.type() == Gesture::TAP ? "tap" : "clench"});
-        for (const TouchEvent& t : u.touchevents()) {
+        for (const Kavu::Proto::Gesture& g : u.gestures())
+            seen.push_back({at, g.type() == Kavu::Proto::Gesture::TAP ? "tap" : "clench"});
+        for (const Kavu::Proto::TouchEvent& t : u.touchevents()) {
             ASSERT_EQ(t.coords_size(), 1);
-            seen.push_back({at, (t.eventtype() == TouchEvent::BEGIN ? "begin " : "end ") +
+            seen.push_back({at, (t.eventtype() == Kavu::Proto::TouchEvent::BEGIN ? "begin " : "end ") +
                                     std::to_string(static_cast<int>(t.coords(0).x())) + " " +
                                     std::to_string(static_cast<int>(t.coords(0).y()))});
         }
-        for (const RotaryEvent& r : u.rotaryevents())
+        for (const Kavu::Proto::RotaryEvent& r : u.rotaryevents())
             seen.push_back({at, "rotary " + std::to_string(r.step())});
-        for (const ButtonEvent& b : u.buttonevents())
+        for (const Kavu::Proto::ButtonEvent& b : u.buttonevents())
             seen.push_back({at, "button " + std::to_string(b.id())});
         for (int s : u.signals()) seen.push_back({at, "signal " + std::to_string(s)});
     }
@@ -82,7 +82,7 @@ TEST_F(WatchStreamTest, ScenarioEventsTravelInTheUpdateOfTheirTick) {
 
     // The wrist turn rolls gravity from the face's normal to 12 o'clock.
     auto gravity = [&](std::chrono::microseconds at) {
-        const Vec3& g = updates.at(static_cast<std::size_t>(at / kTick)).sensorframes(0).grav();
+        const Kavu::Proto::Vec3& g = updates.at(static_cast<std::size_t>(at / kTick)).sensorframes(0).grav();
         return std::atan2(g.y(), g.z()) * 180.0 / 3.14159265;
     };
     EXPECT_NEAR(gravity(2'900'000us), 0.0, 0.01);
@@ -98,9 +98,9 @@ TEST_F(WatchStreamTest, WhatFallsWhileNobodyListensIsLost) {
     ConnectAndSubscribe(kWatch);
     Run(1.0f);
     std::vector<int> gestures;
-    for (const Update& u : Updates(receiver.Texts()))
-        for (const Gesture& g : u.gestures()) gestures.push_back(g.type());
-    EXPECT_EQ(gestures, std::vector<int>{Gesture::CLENCH});
+    for (const Kavu::Proto::Update& u : Updates(receiver.Texts()))
+        for (const Kavu::Proto::Gesture& g : u.gestures()) gestures.push_back(g.type());
+    EXPECT_EQ(gestures, std::vector<int>{Kavu::Proto::Gesture::CLENCH});
 }
 
 TEST_F(WatchStreamTest, ScenarioLinkLossAndHangUpEndTheLinkFromTheWatch) {
@@ -126,9 +126,9 @@ TEST_F(WatchStreamTest, ScenarioLinkLossAndHangUpEndTheLinkFromTheWatch) {
 
 TEST_F(WatchStreamTest, ARecordingIsPlayedPayloadForPayload) {
     UpdateRecording recording;
-    Update tap, clench;
-    tap.add_gestures()->set_type(Gesture::TAP);
-    clench.add_gestures()->set_type(Gesture::CLENCH);
+    Kavu::Proto::Update tap, clench;
+    tap.add_gestures()->set_type(Kavu::Proto::Gesture::TAP);
+    clench.add_gestures()->set_type(Kavu::Proto::Gesture::CLENCH);
     recording.Add(0us, tap)
         .Add(100'000us, clench)
         .Add(100'000us, std::vector<std::uint8_t>{0x0a, 0xff})

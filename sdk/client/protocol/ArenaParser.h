@@ -50,7 +50,7 @@ public:
         T* message = _depth == 0 ? Reused() : google::protobuf::Arena::CreateMessage<T>(&_arena);
         if (data.size() > static_cast<std::size_t>(INT_MAX) ||
             !message->ParseFromArray(data.data(), static_cast<int>(data.size()))) {
-            throw ParseError(T::descriptor()->full_name());
+            throw ParseError(T::descriptor()->name());
         }
         ++_depth;
         return Parsed(*this, *message);

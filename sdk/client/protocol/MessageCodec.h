@@ -17,7 +17,7 @@ T Parse(std::span<const std::uint8_t> bytes) {
     T message;
     if (bytes.size() > static_cast<std::size_t>(INT_MAX) ||
         !message.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-        throw ParseError(T::descriptor()->full_name());
+        throw ParseError(T::descriptor()->name());
     }
     return message;
 }

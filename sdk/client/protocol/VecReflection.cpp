@@ -6,7 +6,7 @@ namespace Kavu::Proto {
 
 // Reached through a generated class so that the file's descriptor is linked in and built.
 const google::protobuf::FileDescriptor* VecReflection::Descriptor() {
-    return ::Vec2::descriptor()->file();
+    return Vec2::descriptor()->file();
 }
 
 }  // namespace Kavu::Proto

@@ -119,7 +119,7 @@ TEST(MessageEqualityTest, EachSchemaFileHasItsDescriptor) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.file, nullptr);
         EXPECT_EQ(c.file->name(), c.name);
-        EXPECT_EQ(c.file->package(), "");
+        EXPECT_EQ(c.file->package(), "Kavu.Proto");
         std::vector<std::string> messages;
         for (int i = 0; i < c.file->message_type_count(); ++i)
             messages.push_back(c.file->message_type(i)->name());

@@ -28,8 +28,8 @@ Bytes Reserialize(std::string_view hex) {
 
 // Gives one field of a fresh message a non-default value (one element for a repeated field).
 std::unique_ptr<Message> WithOneField(std::string_view messageName, std::string_view fieldName) {
-    const auto* type =
-        google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(std::string(messageName));
+    const auto* type = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(
+        "Kavu.Proto." + std::string(messageName));
     std::unique_ptr<Message> message(
         google::protobuf::MessageFactory::generated_factory()->GetPrototype(type)->New());
     const FieldDescriptor* f = type->FindFieldByName(std::string(fieldName));

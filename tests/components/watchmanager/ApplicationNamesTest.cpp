@@ -1,8 +1,11 @@
-// An application's own classes under the names of the watch protocol's messages, in the global namespace
-// where the generated classes sit: the SDK's public headers must not bring those in, nor protobuf at all.
+// An application's own classes under the names of the watch protocol's messages, in the global namespace:
+// the SDK's public headers must not bring the generated ones in, nor protobuf at all, and the linked
+// library must not define them there (the destructor out of line would then be defined twice).
 struct Update {
+    ~Update();
     int frame = 0;
 };
+Update::~Update() = default;
 struct Gesture {};
 struct InputUpdate {};
 struct SensorFrame {};

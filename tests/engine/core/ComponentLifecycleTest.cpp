@@ -48,6 +48,25 @@ TEST_F(EngineFixture, DeactivatingParentDisablesChildren) {
     EXPECT_EQ(SceneObject::Find("child"), nullptr);
 }
 
+TEST_F(EngineFixture, ActiveInHierarchyFollowsMoves) {
+    SceneObject& hidden = SceneObject::Create("hidden");
+    SceneObject& shown = SceneObject::Create("shown");
+    SceneObject& child = SceneObject::Create("child");
+    SceneObject& grandchild = SceneObject::Create("grandchild");
+    grandchild.GetTransform().SetParent(&child.GetTransform());
+    hidden.SetActive(false);
+    ASSERT_TRUE(grandchild.ActiveInHierarchy());
+
+    child.GetTransform().SetParent(&hidden.GetTransform());
+    EXPECT_FALSE(grandchild.ActiveInHierarchy()) << "moved under an inactive object";
+    child.GetTransform().SetParent(&shown.GetTransform());
+    EXPECT_TRUE(grandchild.ActiveInHierarchy()) << "moved back out";
+    shown.SetActive(false);
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+    child.GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(grandchild.ActiveInHierarchy()) << "a root again";
+}
+
 TEST_F(EngineFixture, DisabledComponentSkipsUpdateButIsAwake) {
     SceneObject& object = SceneObject::Create("a");
     auto& component = object.AddComponent<RecordingComponent>(journal, "a");

@@ -20,10 +20,14 @@ struct Fired {
     }
 };
 
+class VirtualClockTest : public ::testing::TestWithParam<VirtualClock::HandlerThread> {
+protected:
+    VirtualClock clock{GetParam()};
+};
+
 }  // namespace
 
-TEST(VirtualClockTest, FiresDueTimersInDeadlineOrderAtTheirTime) {
-    VirtualClock clock;
+TEST_P(VirtualClockTest, FiresDueTimersInDeadlineOrderAtTheirTime) {
     Fired fired;
     clock.Schedule(3ms, [&] { fired.Add(3, clock.Now()); });
     clock.Schedule(1ms, [&] { fired.Add(1, clock.Now()); });
@@ -35,8 +39,7 @@ TEST(VirtualClockTest, FiresDueTimersInDeadlineOrderAtTheirTime) {
     EXPECT_EQ(fired.events.back(), (std::pair<int, std::chrono::microseconds>{3, 3ms}));
 }
 
-TEST(VirtualClockTest, HandlersRunOnWorkerThreadAndAdvanceWaitsForThem) {
-    VirtualClock clock;
+TEST_P(VirtualClockTest, HandlersRunOnTheirThreadAndAdvanceWaitsForThem) {
     std::thread::id handlerThread;
     std::atomic<bool> finished{false};
     clock.Schedule(10us, [&] {
@@ -46,11 +49,11 @@ TEST(VirtualClockTest, HandlersRunOnWorkerThreadAndAdvanceWaitsForThem) {
     });
     clock.Advance(10us);
     EXPECT_TRUE(finished);
-    EXPECT_NE(handlerThread, std::this_thread::get_id());
+    EXPECT_EQ(handlerThread == std::this_thread::get_id(),
+              GetParam() == VirtualClock::HandlerThread::Advancing);
 }
 
-TEST(VirtualClockTest, TimerScheduledByHandlerWithinSpanFiresInSameAdvance) {
-    VirtualClock clock;
+TEST_P(VirtualClockTest, TimerScheduledByHandlerWithinSpanFiresInSameAdvance) {
     Fired fired;
     clock.Schedule(35s, [&] {
         fired.Add(1, clock.Now());
@@ -60,8 +63,7 @@ TEST(VirtualClockTest, TimerScheduledByHandlerWithinSpanFiresInSameAdvance) {
     EXPECT_EQ(fired.events, (std::vector<std::pair<int, std::chrono::microseconds>>{{1, 35s}, {2, 38s}}));
 }
 
-TEST(VirtualClockTest, CancelledTimerNeverFiresAndCancelFromHandlerDoesNotBlock) {
-    VirtualClock clock;
+TEST_P(VirtualClockTest, CancelledTimerNeverFiresAndCancelFromHandlerDoesNotBlock) {
     Fired fired;
     const auto later = clock.Schedule(20us, [&] { fired.Add(2, clock.Now()); });
     Clock::TimerId self = 0;
@@ -75,11 +77,18 @@ TEST(VirtualClockTest, CancelledTimerNeverFiresAndCancelFromHandlerDoesNotBlock)
     EXPECT_FALSE(clock.Cancel(later));
 }
 
-TEST(VirtualClockTest, ThrowingHandlerDoesNotStopLaterTimers) {
-    VirtualClock clock;
+TEST_P(VirtualClockTest, ThrowingHandlerDoesNotStopLaterTimers) {
     Fired fired;
     clock.Schedule(1us, [] { throw std::runtime_error("handler failed"); });
     clock.Schedule(2us, [&] { fired.Add(2, clock.Now()); });
     clock.Advance(5us);
     EXPECT_EQ(fired.events.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(HandlerThreads, VirtualClockTest,
+                         ::testing::Values(VirtualClock::HandlerThread::Worker,
+                                           VirtualClock::HandlerThread::Advancing),
+                         [](const auto& info) {
+                             return info.param == VirtualClock::HandlerThread::Worker ? "Worker"
+                                                                                      : "Advancing";
+                         });

@@ -26,20 +26,20 @@ public:
 
     Kavu::Sim::SourceStep Step(std::chrono::microseconds from, std::chrono::microseconds to) override {
         std::lock_guard lock(_mutex);
-        Update update;
-        SensorFrame* frame = update.add_sensorframes();
+        Kavu::Proto::Update update;
+        Kavu::Proto::SensorFrame* frame = update.add_sensorframes();
         frame->mutable_acc()->set_z(9.81f);
         frame->mutable_grav()->set_z(9.81f);
         frame->mutable_gyro();
         // The watch's sensor axes: the SDK turns (w, x, y, z) into the engine's (-y, -z, x, w).
-        Quat* quat = frame->mutable_quat();
+        Kavu::Proto::Quat* quat = frame->mutable_quat();
         quat->set_w(_rotation.w);
         quat->set_x(_rotation.z);
         quat->set_y(-_rotation.x);
         quat->set_z(-_rotation.y);
         update.set_deltatime(
             static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count()));
-        for (; _pendingTaps > 0; --_pendingTaps) update.add_gestures()->set_type(Gesture_GestureType_TAP);
+        for (; _pendingTaps > 0; --_pendingTaps) update.add_gestures()->set_type(Kavu::Proto::Gesture::TAP);
         const std::string bytes = update.SerializeAsString();
         return {.notifications = {std::vector<std::uint8_t>(bytes.begin(), bytes.end())}};
     }
