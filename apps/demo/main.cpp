@@ -156,8 +156,7 @@ int Run(const DemoOptions& options) {
     }
     PrintNewLogLines(log);
     if (auto* recorder = world->Recorder()) {
-        std::cout << "Recorded " << recorder->Entries().size() << " messages to " << options.recordFile
-                  << "\n";
+        std::cout << "Recorded " << recorder->Count() << " messages to " << options.recordFile << "\n";
     }
     return 0;
 }

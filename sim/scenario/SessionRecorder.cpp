@@ -18,8 +18,11 @@ void SessionRecorder::Record(std::string message) {
     SessionEntry entry{std::chrono::duration_cast<std::chrono::milliseconds>(_clock.Now() - _start).count(),
                        std::move(message)};
     std::lock_guard lock(_mutex);
-    if (_file) *_file << SessionLog::FormatLine(entry) << std::flush;
-    _entries.push_back(std::move(entry));
+    ++_count;
+    if (_file)
+        *_file << SessionLog::FormatLine(entry) << std::flush;
+    else
+        _entries.push_back(std::move(entry));
 }
 
 std::vector<SessionEntry> SessionRecorder::Entries() const {
@@ -27,8 +30,9 @@ std::vector<SessionEntry> SessionRecorder::Entries() const {
     return _entries;
 }
 
-void SessionRecorder::Save(const std::filesystem::path& file) const {
-    SessionLog::Save(file, Entries());
+std::size_t SessionRecorder::Count() const {
+    std::lock_guard lock(_mutex);
+    return _count;
 }
 
 }  // namespace Kavu::Sim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -12,23 +13,26 @@
 
 namespace Kavu::Sim {
 
-// Keeps every message a platform stand-in sends, with its time on the clock from the recorder's start.
-// Thread-safe.
+// Records every message a platform stand-in sends, with its time on the clock from the recorder's start:
+// in memory, or to a file. Thread-safe.
 class SessionRecorder {
 public:
     explicit SessionRecorder(const Clock& clock);
-    // Also writes each line to the file as it comes, so an aborted session keeps what it had.
+    // Writes each line to the file as it comes and keeps none in memory, so an aborted session keeps what
+    // it had and a long one stays small. Throws std::runtime_error when the file cannot be written.
     SessionRecorder(const Clock& clock, const std::filesystem::path& file);
 
     void Record(std::string message);
+    // The entries kept in memory: none when recording to a file.
     std::vector<SessionEntry> Entries() const;
-    void Save(const std::filesystem::path& file) const;
+    std::size_t Count() const;
 
 private:
     const Clock& _clock;
     const std::chrono::microseconds _start;
     mutable std::mutex _mutex;
     std::vector<SessionEntry> _entries;
+    std::size_t _count = 0;
     std::optional<std::ofstream> _file;
 };
 

@@ -33,10 +33,8 @@ TEST_F(PluginFixture, ASessionRecordedToAFileReplaysTheSameMessagesAtTheirTimes)
     plugin->SetRecorder(nullptr);
 
     const std::vector<SessionEntry> recorded = SessionLog::Load(file);
-    EXPECT_EQ(recorded, recorder->Entries()) << "written as it came";
-    const auto saved = std::filesystem::path(::testing::TempDir()) / "saved-session.txt";
-    recorder->Save(saved);
-    EXPECT_EQ(SessionLog::Load(saved), recorded);
+    EXPECT_EQ(recorded.size(), recorder->Count()) << "written as it came";
+    EXPECT_TRUE(recorder->Entries().empty()) << "a recording to a file keeps nothing in memory";
     ASSERT_GT(recorded.size(), 30u);
     EXPECT_EQ(recorded.back().message, "DisconnectedPeripheral~" + address);
     EXPECT_EQ(receiver.Texts().size(), recorded.size());
