@@ -324,17 +324,27 @@ TEST_F(DemoWindowTest, SensorSceneShowsItsObjectsAndStopsOnCtrlC) {
     ExpectCleanEnd();
 }
 
-// The pointer takes over from the scripted tour and aims the gaze; a click and the space bar tap.
-TEST_F(DemoWindowTest, PointerAimsTheGazeAClickTapsAndEscapeCloses) {
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The pointer takes over from the scripted tour and makes the gaze the ray; a click and the space bar
+// each press the launcher's tap key.
+TEST_F(DemoWindowTest, PointerTakesOverAClickAndSpaceTapAndEscapeCloses) {
     Open({}, "window_pointer");
     XWarpPointer(display.Get(), None, window, 0, 0, 0, 0, kWidth / 2, kHeight / 2);
     SendInput(display.Get(), window, ButtonPress, Button1, kWidth / 2, kHeight / 2);
     SendInput(display.Get(), window, ButtonRelease, Button1, kWidth / 2, kHeight / 2);
     ASSERT_TRUE(WaitFor([&] {
         const std::string output = demo->Output();
-        return output.find("input method gaze") != std::string::npos &&
-               output.find("user: key") != std::string::npos;
+        return output.find("input method gaze") != std::string::npos && Count(output, "user: key") == 1;
     })) << demo->Output();
+    const unsigned space = XKeysymToKeycode(display.Get(), XK_space);
+    SendInput(display.Get(), window, KeyPress, space, 0, 0);
+    SendInput(display.Get(), window, KeyRelease, space, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return Count(demo->Output(), "user: key") == 2; })) << demo->Output();
     const unsigned escape = XKeysymToKeycode(display.Get(), XK_Escape);
     SendInput(display.Get(), window, KeyPress, escape, 0, 0);
     SendInput(display.Get(), window, KeyRelease, escape, 0, 0);
