@@ -98,8 +98,13 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
     Engine engine(clock);
     LauncherSession session(engine, world.Watch(), wrist, options.watchName, std::move(script));
     LauncherView& view = session.View();
-    std::cout << "The launcher, looking for \"" << options.watchName << "\" among the simulated devices...\n"
-              << std::flush;
+    std::cout << "The launcher, looking for \"" << options.watchName << "\" among the simulated devices...\n";
+    if (window)
+        std::cout
+            << "In the window the mouse is your gaze: point at a widget, click or press Space to tap. u and "
+               "d turn the palm up and down (palm up and tap: unlock), Tab and Backspace aim the watch, "
+               "Escape closes.\n";
+    std::cout << std::flush;
     const std::unique_ptr<TerminalKeys> keys =
         options.virtualSeconds ? nullptr : std::make_unique<TerminalKeys>();
     WindowUser person(session.Scene(), session.User());
@@ -137,11 +142,12 @@ int Run(const DemoOptions& options) {
     const auto wrist = std::make_shared<UserWatchSource>();
     // Opened first, so that a run with no display ends before it starts.
     const std::unique_ptr<WindowView> window =
-        options.window ? std::make_unique<WindowView>(options.scene == DemoOptions::Scene::Launcher
-                                                          ? "Kavu demo: the launcher"
-                                                          : "Kavu demo: the example scene",
-                                                      options.snapshotWidth, options.snapshotHeight)
-                       : nullptr;
+        options.window
+            ? std::make_unique<WindowView>(options.scene == DemoOptions::Scene::Launcher
+                                               ? "Kavu demo: the launcher (the mouse aims, a click taps)"
+                                               : "Kavu demo: the example scene",
+                                           options.snapshotWidth, options.snapshotHeight)
+            : nullptr;
     std::unique_ptr<DemoWorld> world;
     if (options.scene == DemoOptions::Scene::Launcher) {
         world = std::make_unique<DemoWorld>(*clock, wrist, platform, options.recordFile);

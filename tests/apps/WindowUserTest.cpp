@@ -35,12 +35,13 @@ class WindowUserTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(StepUntil([&] { return session.Manager().IsConnected(); }, 5.0f));
-        // Unlocked with the watch: a palm-up tap.
-        session.User().PerformNow(UserScript::Action::Kind::PalmUp);
+        // Unlocked from the window alone: the palm up, the space bar's tap, the palm down.
+        ASSERT_EQ(MenuState::State(), MenuState::Menu::MenuLocked);
+        Type('u');
         StepFor(0.5f);
-        session.User().PerformNow(UserScript::Action::Kind::Tap);
+        Type(' ');
         ASSERT_TRUE(StepUntil([] { return MenuState::State() == MenuState::Menu::MenuOpen; }, 2.0f));
-        session.User().PerformNow(UserScript::Action::Kind::PalmDown);
+        Type('d');
         if (GetParam()) {
             // A head of its own, off to the side of the gaze's source and turned a little.
             for (SceneObject* object : engine.Objects())
@@ -50,7 +51,6 @@ protected:
             head.GetTransform().SetRotation(Quaternion::Euler(4.0f, -6.0f, 0.0f));
             head.AddComponent<Camera>().isMain = true;
         }
-        // The first input takes over from the script and makes the gaze the ray.
         WindowView::Input centre;
         centre.kind = WindowView::Input::Kind::PointerMoved;
         centre.at = {0.5f, 0.5f};
@@ -67,6 +67,11 @@ protected:
         return {0.5f + 0.5f * local.x / (local.z * t * kAspect), 0.5f - 0.5f * local.y / (local.z * t)};
     }
 
+    void Type(char key) {
+        WindowView::Input input;
+        input.key = key;
+        inputs.push_back(input);
+    }
     // Taken before the next frame, as the demo does with the window's input.
     void Take(WindowView::Input::Kind kind, const char* widget) {
         WindowView::Input input;
