@@ -110,10 +110,15 @@ public:
         : _output(output) {
         std::vector<std::string> environment;
         for (char** variable = environ; *variable; ++variable)
-            if (std::strncmp(*variable, "DISPLAY=", 8) != 0) environment.emplace_back(*variable);
+            if (std::strncmp(*variable, "DISPLAY=", 8) != 0 &&
+                std::strncmp(*variable, "LSAN_OPTIONS=", 13) != 0)
+                environment.emplace_back(*variable);
         environment.push_back("DISPLAY=" + display);
         // Mesa's software renderer would take every core; the tests run side by side.
         environment.push_back("LP_NUM_THREADS=2");
+        // As for every process that draws: the leak checker's tracer may crash at exit once the software
+        // renderer has run, depending only on the memory layout (see tests/engine/render/gl).
+        environment.push_back("LSAN_OPTIONS=detect_leaks=0");
         std::vector<char*> envp;
         for (std::string& variable : environment) envp.push_back(variable.data());
         envp.push_back(nullptr);
