@@ -126,6 +126,20 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
     if (options.virtualSeconds) std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent());
 }
 
+std::unique_ptr<WindowView> OpenWindow(const DemoOptions& options) {
+    try {
+        return std::make_unique<WindowView>(options.scene == DemoOptions::Scene::Launcher
+                                                ? "Kavu demo: the launcher (the mouse aims, a click taps)"
+                                                : "Kavu demo: the example scene",
+                                            options.snapshotWidth, options.snapshotHeight);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(
+            std::string(e.what()) +
+            "\n--window needs a display: run it in a desktop session (or under xvfb-run); "
+            "--virtual S --snapshot FILE.png draws a picture with none");
+    }
+}
+
 int Run(const DemoOptions& options) {
     std::unique_ptr<Clock> clock;
     if (options.virtualSeconds)
@@ -141,13 +155,7 @@ int Run(const DemoOptions& options) {
     const PlatformChoice platform = PlatformChoice::Parse(options.platform);
     const auto wrist = std::make_shared<UserWatchSource>();
     // Opened first, so that a run with no display ends before it starts.
-    const std::unique_ptr<WindowView> window =
-        options.window
-            ? std::make_unique<WindowView>(options.scene == DemoOptions::Scene::Launcher
-                                               ? "Kavu demo: the launcher (the mouse aims, a click taps)"
-                                               : "Kavu demo: the example scene",
-                                           options.snapshotWidth, options.snapshotHeight)
-            : nullptr;
+    const std::unique_ptr<WindowView> window = options.window ? OpenWindow(options) : nullptr;
     std::unique_ptr<DemoWorld> world;
     if (options.scene == DemoOptions::Scene::Launcher) {
         world = std::make_unique<DemoWorld>(*clock, wrist, platform, options.recordFile);
