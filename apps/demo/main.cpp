@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "apps/demo/DemoOptions.h"
 #include "apps/demo/DemoSession.h"
