@@ -53,6 +53,7 @@ DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
     CommandLine()
         .Flag("--help", [&] { options.help = true; })
         .Flag("-h", [&] { options.help = true; })
+        .Flag("--window", [&] { options.window = true; })
         .Value("--virtual", [&](const std::string& v) { options.virtualSeconds = Seconds(v); })
         .Value("--watch-name", [&](const std::string& v) { options.watchName = v; })
         .Value("--scene", [&](const std::string& v) { options.scene = SceneNamed(v); })
@@ -71,6 +72,10 @@ DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
             "--scenario is for the example scene (--scene sensors); the launcher takes --script");
     if (options.scene == Scene::Sensors && !options.scriptFile.empty())
         throw std::invalid_argument("--script is for the launcher; the example scene takes --scenario");
+    if (options.window && options.virtualSeconds)
+        throw std::invalid_argument(
+            "--window shows the demo live, in real time; --virtual runs with no display (a picture: "
+            "--snapshot)");
     if (!options.snapshotFile.empty() && !options.virtualSeconds)
         throw std::invalid_argument("--snapshot needs --virtual");
     if (options.snapshotAt && options.snapshotFile.empty())
@@ -92,7 +97,9 @@ menu, dials, pops bubbles, changes the settings, fades into VR, switches the inp
 menu. The view shows the menu, the hovered widget and the clicks, the prompt, the dialed number, the
 bubbles, the settings, the VR fade and every vibration the watch received. In real time on a terminal,
 keys take over: Tab and Backspace aim the ray at the next or previous widget, Space taps, u turns the
-palm up and d down.
+palm up and d down. In the window (--window), the mouse is the headset's gaze: the pointer aims the
+gaze ray at what is under it, a left click or the space bar taps, the terminal's keys work there too
+and Escape closes it; the watch's own taps and turns go on beside it.
 
 The example scene (--scene sensors) shows what the watch reports: connection, acceleration, angular
 velocity, orientation, touch, dial, taps, the haptic pulses chosen by gaze (and received by the watch),
@@ -111,9 +118,11 @@ Options (each also as --name=value):
                              android (the headset, default), windows-editor, macos-editor or uwp
   --snapshot FILE            with --virtual: write the headset's view as a PNG picture, drawn with no display
   --at SECONDS               the virtual time of the picture (default: the end of the run)
-  --size WIDTHxHEIGHT        the picture's size in pixels (default 1280x720)
+  --size WIDTHxHEIGHT        the picture's size in pixels, or the window's at its start (default 1280x720)
+  --window                   show the headset's view live in a window (real time; the terminal prints
+                             the events)
   --help                     this text
 
-In real time the view refreshes in place; stop with Ctrl-C.
+In real time the view refreshes in place; stop with Ctrl-C (or close the window).
 )";
 }

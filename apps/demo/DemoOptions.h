@@ -19,8 +19,11 @@ struct DemoOptions {
     // Set (with virtualSeconds): write the headset's view at snapshotAt (default: the end) to this PNG.
     std::string snapshotFile;
     std::optional<double> snapshotAt;
+    // The picture's size, and the window's as it opens.
     int snapshotWidth = 1280;
     int snapshotHeight = 720;
+    // Show the headset's view live in a window (real time only).
+    bool window = false;
     bool help = false;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.

@@ -16,6 +16,7 @@ LauncherScene LockedLauncher(Engine& engine, WatchManager& manager) {
 }
 
 }  // namespace
+
 LauncherSession::LauncherSession(Engine& engine, Kavu::Sim::SimulatedWatch& watch, UserWatchSource& wrist,
                                  const std::string& watchName, UserScript script)
     : _engine(engine),

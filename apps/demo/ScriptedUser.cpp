@@ -91,6 +91,37 @@ void ScriptedUser::AimAtNextWidget(int direction) {
              .target = shown[static_cast<std::size_t>((index % count + count) % count)]});
 }
 
+void ScriptedUser::PerformNow(Kind kind) {
+    UserScript::Action action;
+    action.at = Time::time();
+    action.kind = kind;
+    Perform(action);
+}
+
+void ScriptedUser::TakeKey(char key) {
+    TakeOver();
+    switch (key) {
+        case '\t':
+            AimAtNextWidget(1);
+            break;
+        case 127:
+        case '\b':
+            AimAtNextWidget(-1);
+            break;
+        case ' ':
+            PerformNow(Kind::Tap);
+            break;
+        case 'u':
+            PerformNow(Kind::PalmUp);
+            break;
+        case 'd':
+            PerformNow(Kind::PalmDown);
+            break;
+        default:
+            break;
+    }
+}
+
 bool ScriptedUser::GazeIsTheRay() const {
     return RaycastManager::Provider() && RaycastManager::Provider() == _scene.gazeRay.Get();
 }

@@ -24,13 +24,26 @@ public:
     void Drive();
     // One action now, whatever the script says; what a person at the terminal does.
     void Perform(const UserScript::Action& action);
+    // An action that names no widget, now.
+    void PerformNow(UserScript::Action::Kind kind);
     // A person takes over: the script stops, and the ray moves to the next (or previous) widget that is
     // shown, in the scene's order.
-    void TakeOver() { _next = _script.Actions().size(); }
+    void TakeOver() {
+        _next = _script.Actions().size();
+        _takenOver = true;
+    }
     void AimAtNextWidget(int direction);
+    // A person's key, at the terminal or in the window; takes over. Tab and Backspace aim at the next or
+    // previous widget, Space taps the watch, u and d turn the palm up and down.
+    void TakeKey(char key);
+    // The person aims the ray some other way: from now on it is left where they put it, and the wrist
+    // rests.
+    void StopAiming() { _target.clear(); }
     // The actions performed since the last call, in their text form.
     std::vector<std::string> TakeDone();
-    bool Finished() const { return _next >= _script.Actions().size(); }
+    // Every action of the script performed, none left out for a person.
+    bool Finished() const { return !_takenOver && _next >= _script.Actions().size(); }
+    bool TakenOver() const { return _takenOver; }
     // The widget the user last aimed at; empty after a palm-up turn or before the first aim.
     const std::string& AimedAt() const { return _target; }
 
@@ -47,6 +60,7 @@ private:
     Kavu::Sim::SimulatedWatch& _watch;
     const UserScript _script;
     std::size_t _next = 0;
+    bool _takenOver = false;
     std::string _target;
     float _fraction = 0.5f;
     bool _slide = false;

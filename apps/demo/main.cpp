@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "apps/demo/DemoOptions.h"
 #include "apps/demo/DemoSession.h"
@@ -17,11 +19,13 @@
 #include "apps/demo/TerminalKeys.h"
 #include "apps/demo/UserScript.h"
 #include "apps/demo/UserWatchSource.h"
+#include "apps/demo/WindowUser.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/RealClock.h"
 #include "engine/core/Time.h"
 #include "engine/core/VirtualClock.h"
+#include "engine/render/window/WindowView.h"
 
 namespace {
 
@@ -37,12 +41,14 @@ void PrintNewLogLines(LogCapture& log) {
     for (const LogCapture::Line& line : log.TakeLines()) std::cout << "[engine log] " << line.text << "\n";
 }
 
-// Frames until the virtual time is up or Ctrl-C: live, the panel refreshed in place; otherwise the
-// events as they come. Before each frame, react() may act on the terminal's keys, and the snapshot asked
-// for is taken when its time has come.
+// Frames until the virtual time is up, Ctrl-C or the window is closed: live on a terminal with no window,
+// the panel refreshed in place; otherwise the events as they come. Before each frame, react() may act on
+// the terminal's keys and the window's input, and the snapshot asked for is taken when its time has come.
+// A window shows every frame.
 template <class Step, class Events, class Panel, class React>
-void Loop(const DemoOptions& options, LogCapture& log, Step step, Events events, Panel panel, React react) {
-    const bool live = !options.virtualSeconds && isatty(STDOUT_FILENO);
+void Loop(const DemoOptions& options, LogCapture& log, WindowView* window, Step step, Events events,
+          Panel panel, React react) {
+    const bool live = !options.virtualSeconds && !window && isatty(STDOUT_FILENO);
     float nextRefresh = 0.0f;
     std::unique_ptr<DemoSnapshot> snapshot;
     if (!options.snapshotFile.empty())
@@ -53,8 +59,10 @@ void Loop(const DemoOptions& options, LogCapture& log, Step step, Events events,
         if (snapshot && snapshot->TakeWhenDue())
             std::cout << "Snapshot at " << Time::time() << " s written to " << snapshot->File() << "\n";
         if (options.virtualSeconds && Time::time() >= *options.virtualSeconds) break;
+        if (window && !window->Poll()) break;
         react();
         step();
+        if (window) window->Draw();
         if (live) {
             if (Time::time() < nextRefresh) continue;
             nextRefresh = Time::time() + kRefreshSeconds;
@@ -69,14 +77,15 @@ void Loop(const DemoOptions& options, LogCapture& log, Step step, Events events,
     }
 }
 
-void RunSensors(const DemoOptions& options, Clock& clock, LogCapture& log, DemoWorld& world) {
+void RunSensors(const DemoOptions& options, Clock& clock, LogCapture& log, DemoWorld& world,
+                WindowView* window) {
     Engine engine(clock);
     DemoSession session(engine, world, options.watchName, options.linkLossEverySeconds);
     DemoView& view = session.View();
     std::cout << "Looking for \"" << options.watchName << "\" among the simulated devices...\n" << std::flush;
     const RunCost cost;
     Loop(
-        options, log, [&] { session.Step(); }, [&] { return view.TakeNewEvents(); },
+        options, log, window, [&] { session.Step(); }, [&] { return view.TakeNewEvents(); },
         [&] { return view.Panel(); }, [] {});
     std::cout << "\nSummary after " << Time::time() << " s\n\n"
               << view.Panel() << "\n"
@@ -84,62 +93,53 @@ void RunSensors(const DemoOptions& options, Clock& clock, LogCapture& log, DemoW
     if (options.virtualSeconds) std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent());
 }
 
-// A person at the terminal: Tab and Backspace move the ray between widgets, Space taps, u and d turn the
-// palm up and down. The first key ends the script.
-void TakeKey(ScriptedUser& user, char key) {
-    using Kind = UserScript::Action::Kind;
-    user.TakeOver();
-    const auto perform = [&](Kind kind) {
-        UserScript::Action action;
-        action.at = Time::time();
-        action.kind = kind;
-        user.Perform(action);
-    };
-    switch (key) {
-        case '\t':
-            user.AimAtNextWidget(1);
-            break;
-        case 127:
-        case '\b':
-            user.AimAtNextWidget(-1);
-            break;
-        case ' ':
-            perform(Kind::Tap);
-            break;
-        case 'u':
-            perform(Kind::PalmUp);
-            break;
-        case 'd':
-            perform(Kind::PalmDown);
-            break;
-        default:
-            break;
-    }
-}
-
 void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, DemoWorld& world,
-                 UserWatchSource& wrist) {
+                 UserWatchSource& wrist, WindowView* window) {
     UserScript script =
         options.scriptFile.empty() ? UserScript::BuiltInTour() : UserScript::Load(options.scriptFile);
     Engine engine(clock);
     LauncherSession session(engine, world.Watch(), wrist, options.watchName, std::move(script));
     LauncherView& view = session.View();
-    std::cout << "The launcher, looking for \"" << options.watchName << "\" among the simulated devices...\n"
-              << std::flush;
+    std::cout << "The launcher, looking for \"" << options.watchName << "\" among the simulated devices...\n";
+    if (window)
+        std::cout
+            << "In the window the mouse is your gaze: point at a widget, click or press Space to tap. u and "
+               "d turn the palm up and down (palm up and tap: unlock), Tab and Backspace aim the watch, "
+               "Escape closes.\n";
+    std::cout << std::flush;
     const std::unique_ptr<TerminalKeys> keys =
         options.virtualSeconds ? nullptr : std::make_unique<TerminalKeys>();
+    WindowUser person(session.Scene(), session.User());
     const RunCost cost;
     Loop(
-        options, log, [&] { session.Step(); }, [&] { return view.TakeNewEvents(); },
+        options, log, window, [&] { session.Step(); }, [&] { return view.TakeNewEvents(); },
         [&] { return view.Panel(); },
         [&] {
-            if (!keys) return;
-            while (const auto key = keys->Next()) TakeKey(session.User(), *key);
+            if (keys)
+                while (const auto key = keys->Next()) session.User().TakeKey(*key);
+            if (window) person.Take(window->Inputs(), window->Aspect());
         });
     std::cout << "\nSummary after " << Time::time() << " s\n\n"
               << view.Panel() << "\n"
-              << view.Summary() << (session.User().Finished() ? "The script ran to its end.\n" : "");
+              << view.Summary()
+              << (session.User().TakenOver()  ? "A person took over from the script.\n"
+                  : session.User().Finished() ? "The script ran to its end.\n"
+                                              : "");
     if (options.virtualSeconds) std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent());
+}
+
+std::unique_ptr<WindowView> OpenWindow(const DemoOptions& options) {
+    try {
+        return std::make_unique<WindowView>(options.scene == DemoOptions::Scene::Launcher
+                                                ? "Kavu demo: the launcher (the mouse aims, a click taps)"
+                                                : "Kavu demo: the example scene",
+                                            options.snapshotWidth, options.snapshotHeight);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(
+            std::string(e.what()) +
+            "\n--window needs a display: run it in a desktop session (or under xvfb-run); "
+            "--virtual S --snapshot FILE.png draws a picture with none");
+    }
 }
 
 int Run(const DemoOptions& options) {
@@ -156,17 +156,19 @@ int Run(const DemoOptions& options) {
     LogCapture log(LogType::Warning);
     const PlatformChoice platform = PlatformChoice::Parse(options.platform);
     const auto wrist = std::make_shared<UserWatchSource>();
+    // Opened first, so that a run with no display ends before it starts.
+    const std::unique_ptr<WindowView> window = options.window ? OpenWindow(options) : nullptr;
     std::unique_ptr<DemoWorld> world;
     if (options.scene == DemoOptions::Scene::Launcher) {
         world = std::make_unique<DemoWorld>(*clock, wrist, platform, options.recordFile);
-        RunLauncher(options, *clock, log, *world, *wrist);
+        RunLauncher(options, *clock, log, *world, *wrist, window.get());
     } else {
         world = std::make_unique<DemoWorld>(*clock,
                                             options.scenarioFile.empty()
                                                 ? DemoWorld::BuiltInScenario()
                                                 : Kavu::Sim::Scenario::Load(options.scenarioFile),
                                             platform, options.recordFile);
-        RunSensors(options, *clock, log, *world);
+        RunSensors(options, *clock, log, *world, window.get());
     }
     PrintNewLogLines(log);
     if (auto* recorder = world->Recorder()) {

@@ -62,4 +62,11 @@ TEST(DemoOptionsTest, ReadsASnapshotAndRefusesOneThatCannotBeTaken) {
             << size;
 }
 
+// The window is live; a virtual run has no person in front of it.
+TEST(DemoOptionsTest, ReadsTheWindowOnlyInRealTime) {
+    EXPECT_TRUE(Parse({"--window", "--scene", "sensors"}).window);
+    EXPECT_FALSE(Parse({}).window);
+    EXPECT_THROW(Parse({"--window", "--virtual=5"}), std::invalid_argument);
+}
+
 }  // namespace

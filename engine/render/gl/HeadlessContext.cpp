@@ -1,29 +1,17 @@
 #include "engine/render/gl/HeadlessContext.h"
 
 #include <EGL/eglext.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <stdexcept>
 #include <string>
+
+#include "engine/render/gl/DriverLibraries.h"
 
 namespace {
 
 [[noreturn]] void Fail(const char* step) {
     throw std::runtime_error(std::string("no headless OpenGL: ") + step + " failed (EGL error " +
                              std::to_string(eglGetError()) + ")");
-}
-
-// Mesa keeps driver-wide state, made once per process, in its driver's globals and drops the driver at
-// eglTerminate: leak checkers would then see that state as lost. Every library loaded by now stays mapped.
-void KeepDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name)
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 }  // namespace
@@ -53,7 +41,7 @@ HeadlessContext::HeadlessContext() {
         eglTerminate(_display);
         Fail("eglMakeCurrent");
     }
-    KeepDriverLoaded();
+    DriverLibraries::KeepLoaded();
 }
 
 HeadlessContext::~HeadlessContext() {

@@ -1,0 +1,360 @@
+// The demo's window on a virtual X display: it opens, shows the scene, takes the pointer and closes
+// cleanly on its close button, on Escape and on Ctrl-C.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/render/gl/Image.h"
+#include "engine/render/gl/PngFile.h"
+#include "engine/render/gl/SceneRenderer.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the names of the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Generous: a sanitized demo drawing in software on a busy machine.
+constexpr auto kPatience = std::chrono::seconds(90);
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+// Polls condition until it holds or patience runs out; returns whether it held.
+bool WaitFor(const std::function<bool()>& condition) {
+    for (const auto end = Clock::now() + kPatience; Clock::now() < end;) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+}
+
+pid_t Spawn(const std::vector<std::string>& arguments, const posix_spawn_file_actions_t* actions,
+            char* const* environment) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environment) != 0) return -1;
+    return pid;
+}
+
+// An X server of its own, on the display number it chose, with a connection to it.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        _server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "640x480x24",
+                         "-nolisten", "tcp", "-noreset"},
+                        &actions, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        // The server writes its display number once it takes connections.
+        std::string number;
+        pollfd readable{ready[0], POLLIN, 0};
+        char c = 0;
+        while (_server > 0 && poll(&readable, 1, 90'000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (number.empty()) return;
+        _name = ":" + number;
+        _display = XOpenDisplay(_name.c_str());
+    }
+
+    ~VirtualDisplay() {
+        if (_display) XCloseDisplay(_display);
+        if (_server > 0) {
+            kill(_server, SIGTERM);
+            waitpid(_server, nullptr, 0);
+        }
+    }
+
+    Display* Get() const { return _display; }
+    const std::string& Name() const { return _name; }
+
+private:
+    pid_t _server = -1;
+    std::string _name;
+    Display* _display = nullptr;
+};
+
+// kavu_demo with its output in a file, on the given display.
+class Demo {
+public:
+    Demo(const std::string& display, const std::vector<std::string>& options, const std::string& output)
+        : _output(output) {
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable)
+            if (std::strncmp(*variable, "DISPLAY=", 8) != 0 &&
+                std::strncmp(*variable, "LSAN_OPTIONS=", 13) != 0)
+                environment.emplace_back(*variable);
+        environment.push_back("DISPLAY=" + display);
+        // Mesa's software renderer would take every core; the tests run side by side.
+        environment.push_back("LP_NUM_THREADS=2");
+        // As for every process that draws: the leak checker's tracer may crash at exit once the software
+        // renderer has run, depending only on the memory layout (see tests/engine/render/gl).
+        environment.push_back("LSAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> envp;
+        for (std::string& variable : environment) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<std::string> arguments{KAVU_DEMO, "--window", "--size",
+                                           std::to_string(kWidth) + "x" + std::to_string(kHeight)};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        _pid = Spawn(arguments, &actions, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~Demo() {
+        if (_pid > 0 && !_status) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+
+    bool Started() const { return _pid > 0; }
+    void Interrupt() const { kill(_pid, SIGINT); }
+    // Whether it ended before patience ran out.
+    bool WaitForExit() {
+        return WaitFor([this] {
+            int status = 0;
+            if (!_status && waitpid(_pid, &status, WNOHANG) == _pid) _status = status;
+            return _status.has_value();
+        });
+    }
+    bool ExitedCleanly() const { return _status && WIFEXITED(*_status) && WEXITSTATUS(*_status) == 0; }
+    std::string Output() const {
+        std::ifstream file(_output);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+private:
+    pid_t _pid = -1;
+    std::string _output;
+    std::optional<int> _status;
+};
+
+Window FindWindow(Display* display, const std::string& titleStart) {
+    Window root = 0, parent = 0, found = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes;
+        if (XFetchName(display, children[i], &name) && name && std::string(name).rfind(titleStart, 0) == 0 &&
+            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            found = children[i];
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+int Shift(unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// What the screen shows where the window is: a screenshot of the display, not of the window's buffer.
+Image Screenshot(Display* display, Window window) {
+    XWindowAttributes attributes;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return {};
+    XImage* shot = XGetImage(display, DefaultRootWindow(display), x, y, attributes.width, attributes.height,
+                             AllPlanes, ZPixmap);
+    if (!shot) return {};
+    Image image(shot->width, shot->height);
+    for (int row = 0; row < shot->height; ++row)
+        for (int column = 0; column < shot->width; ++column) {
+            const unsigned long pixel = XGetPixel(shot, column, row);
+            std::uint8_t* out = image.Data() + 4 * (row * shot->width + column);
+            out[0] = static_cast<std::uint8_t>((pixel & shot->red_mask) >> Shift(shot->red_mask));
+            out[1] = static_cast<std::uint8_t>((pixel & shot->green_mask) >> Shift(shot->green_mask));
+            out[2] = static_cast<std::uint8_t>((pixel & shot->blue_mask) >> Shift(shot->blue_mask));
+            out[3] = 255;
+        }
+    XDestroyImage(shot);
+    return image;
+}
+
+// The share of pixels that are the colour lit somewhere between the renderer's ambient light and full
+// light, or (at exactly 1) flat.
+double ShareShaded(const Image& image, Color color) {
+    if (image.Width() == 0) return 0.0;
+    int count = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const Image::Pixel p = image.At(x, y);
+            const float r = p.r / (255.0f * color.r), g = p.g / (255.0f * color.g),
+                        b = p.b / (255.0f * color.b);
+            const float light = (r + g + b) / 3.0f;
+            const float tolerance = 3.0f / (255.0f * std::min({color.r, color.g, color.b}));
+            if (light > 0.3f && light < 1.02f && std::abs(r - light) <= tolerance &&
+                std::abs(g - light) <= tolerance && std::abs(b - light) <= tolerance)
+                ++count;
+        }
+    return static_cast<double>(count) / (image.Width() * image.Height());
+}
+
+double ShareOf(const Image& image, Color color) {
+    const auto channel = [](float value) { return static_cast<int>(std::lround(value * 255.0f)); };
+    int count = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const Image::Pixel p = image.At(x, y);
+            if (std::abs(p.r - channel(color.r)) <= 2 && std::abs(p.g - channel(color.g)) <= 2 &&
+                std::abs(p.b - channel(color.b)) <= 2)
+                ++count;
+        }
+    return image.Width() ? static_cast<double>(count) / (image.Width() * image.Height()) : 0.0;
+}
+
+void SendClientMessage(Display* display, Window window, const char* protocol) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, protocol, False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// What a person's hand does: events sent to the window, as the server would deliver them.
+void SendInput(Display* display, Window window, int type, unsigned detail, int x, int y) {
+    XEvent event{};
+    event.type = type;
+    if (type == ButtonPress || type == ButtonRelease) {
+        event.xbutton = {type, 0, True, display, window, DefaultRootWindow(display), 0, CurrentTime, x, y,
+                         x,    y, 0,    detail,  True};
+        XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    } else {
+        event.xkey = {type, 0, True, display, window, DefaultRootWindow(display), 0, CurrentTime, x, y,
+                      x,    y, 0,    detail,  True};
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XFlush(display);
+}
+
+class DemoWindowTest : public ::testing::Test {
+protected:
+    // Starts the demo and waits until its window shows the background; the last screenshot is kept in
+    // file.png beside the test, for a person to look at.
+    void Open(const std::vector<std::string>& options, const std::string& file) {
+        ASSERT_TRUE(display.Get()) << "no virtual X display: scripts/setup installs Xvfb";
+        demo = std::make_unique<Demo>(display.Name(), options, file + ".log");
+        ASSERT_TRUE(demo->Started());
+        ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(display.Get(), "Kavu demo")) != 0; }))
+            << "no window opened:\n"
+            << demo->Output();
+        ASSERT_TRUE(WaitFor([&] {
+            shot = Screenshot(display.Get(), window);
+            return ShareOf(shot, SceneRenderer::kBackground) > 0.2 && shown(shot);
+        })) << "the window never showed the scene:\n"
+            << demo->Output();
+        PngFile::Write(file + ".png", shot);
+    }
+
+    void ExpectCleanEnd() {
+        ASSERT_TRUE(demo->WaitForExit()) << "the demo did not end:\n" << demo->Output();
+        const std::string output = demo->Output();
+        EXPECT_TRUE(demo->ExitedCleanly()) << output;
+        EXPECT_NE(output.find("Summary after"), std::string::npos) << output;
+        EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+    }
+
+    VirtualDisplay display;
+    std::unique_ptr<Demo> demo;
+    Window window = 0;
+    Image shot;
+    // What else the screenshot must show before the window counts as showing the scene.
+    std::function<bool(const Image&)> shown = [](const Image&) { return true; };
+};
+
+TEST_F(DemoWindowTest, LauncherClosesOnItsCloseButton) {
+    Open({}, "window_launcher");
+    EXPECT_EQ(shot.Width(), kWidth);
+    EXPECT_EQ(shot.Height(), kHeight);
+    SendClientMessage(display.Get(), window, "WM_DELETE_WINDOW");
+    ExpectCleanEnd();
+}
+
+// The panel is the haptics panel's colour, shaded by the lights.
+TEST_F(DemoWindowTest, SensorSceneShowsItsObjectsAndStopsOnCtrlC) {
+    shown = [](const Image& image) { return ShareShaded(image, {0.2f, 0.2f, 0.25f}) > 0.01; };
+    Open({"--scene", "sensors"}, "window_sensors");
+    demo->Interrupt();
+    ExpectCleanEnd();
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The pointer takes over from the scripted tour and makes the gaze the ray; a click and the space bar
+// each press the launcher's tap key.
+TEST_F(DemoWindowTest, PointerTakesOverAClickAndSpaceTapAndEscapeCloses) {
+    Open({}, "window_pointer");
+    XWarpPointer(display.Get(), None, window, 0, 0, 0, 0, kWidth / 2, kHeight / 2);
+    SendInput(display.Get(), window, ButtonPress, Button1, kWidth / 2, kHeight / 2);
+    SendInput(display.Get(), window, ButtonRelease, Button1, kWidth / 2, kHeight / 2);
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string output = demo->Output();
+        return output.find("input method gaze") != std::string::npos && Count(output, "user: key") == 1;
+    })) << demo->Output();
+    const unsigned space = XKeysymToKeycode(display.Get(), XK_space);
+    SendInput(display.Get(), window, KeyPress, space, 0, 0);
+    SendInput(display.Get(), window, KeyRelease, space, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return Count(demo->Output(), "user: key") == 2; })) << demo->Output();
+    const unsigned escape = XKeysymToKeycode(display.Get(), XK_Escape);
+    SendInput(display.Get(), window, KeyPress, escape, 0, 0);
+    SendInput(display.Get(), window, KeyRelease, escape, 0, 0);
+    ExpectCleanEnd();
+    EXPECT_NE(demo->Output().find("A person took over from the script."), std::string::npos);
+}
+
+}  // namespace
