@@ -1,6 +1,7 @@
 #include "apps/demo/LauncherView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/audio/AudioListener.h"
@@ -69,12 +70,18 @@ LauncherView::State LauncherView::Read() const {
     if (_scene.prompt && _scene.prompt->ActiveInHierarchy() && _scene.promptText)
         state.prompt = _scene.promptText->Content();
     state.dialed = Phone::DialNumber();
-    state.settings = Format("animation %.2f s, haptic strength %.2f, volume %.2f, VR %s",
-                            ZentSettings::AnimationDuration(), VibrationManager::VibrationStrength(),
-                            AudioListener::Volume(), ZentSettings::AllowVR() ? "allowed" : "off");
+    const auto hundredths = [](float value) { return std::lround(value * 100.0f); };
+    state.settings = {hundredths(ZentSettings::AnimationDuration()),
+                      hundredths(VibrationManager::VibrationStrength()), hundredths(AudioListener::Volume()),
+                      ZentSettings::AllowVR()};
     state.input = RaycastManager::Provider() == _scene.gazeRay.Get() ? "gaze" : "watch";
     state.fade = FadePhase(_scene.vrFade ? _scene.vrFade->vrTransitionValue : 0.0f, _fade);
     return state;
+}
+
+std::string LauncherView::SettingsText(const Settings& settings) {
+    return Format("animation %.2f s, haptic strength %.2f, volume %.2f, VR %s", settings.animation / 100.0,
+                  settings.hapticStrength / 100.0, settings.volume / 100.0, settings.vr ? "allowed" : "off");
 }
 
 void LauncherView::Sample(const std::vector<std::string>& userActions) {
@@ -86,7 +93,7 @@ void LauncherView::Sample(const std::vector<std::string>& userActions) {
     if (now.prompt != _state.prompt)
         Note(now.prompt.empty() ? "prompt hidden" : "prompt \"" + now.prompt + "\"", false);
     if (now.dialed != _state.dialed) Note("dialed \"" + now.dialed + "\"", true);
-    if (now.settings != _state.settings) Note("settings: " + now.settings, true);
+    if (now.settings != _state.settings) Note("settings: " + SettingsText(now.settings), true);
     if (now.input != _state.input) Note("input method " + now.input, true);
     if (now.fade != _state.fade) Note("view " + now.fade, true);
     _state = now;
@@ -160,7 +167,7 @@ std::string LauncherView::Panel() const {
         "\n";
     panel += "Dialed:       \"" + _state.dialed + "\"\n";
     panel += Format("Bubbles:      %d alive, %d popped\n", _alive, _popped);
-    panel += "Settings:     " + _state.settings + "\n";
+    panel += "Settings:     " + SettingsText(_state.settings) + "\n";
     panel += Format("VR fade:      %.3f\n", _fade);
     panel += Format("Vibrations:   %zu received", _vibrations) +
              (_lastVibration.empty() ? std::string() : ", last " + _lastVibration) + "\n";

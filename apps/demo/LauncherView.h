@@ -35,19 +35,30 @@ public:
     std::size_t Vibrations() const { return _vibrations; }
 
 private:
+    // The settings as shown, in hundredths: a change the text would not show is no change, and a frame
+    // formats nothing.
+    struct Settings {
+        long animation = 0;
+        long hapticStrength = 0;
+        long volume = 0;
+        bool vr = false;
+        bool operator==(const Settings&) const = default;
+    };
+
     struct State {
         bool connected = false;
         std::string menu;
         std::string hovered;
         std::string prompt;
         std::string dialed;
-        std::string settings;
+        Settings settings;
         std::string input;
         std::string fade;
         bool operator==(const State&) const = default;
     };
 
     State Read() const;
+    static std::string SettingsText(const Settings& settings);
     // An event of the log; a step also goes into the summary.
     void Note(const std::string& text, bool step);
     void CountBubbles();

@@ -6,7 +6,10 @@
 #include "engine/core/Transform.h"
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : _engine(engine), _name(std::move(name)), _transform(std::make_unique<Transform>(*this)) {}
+    : _engine(engine),
+      _hierarchyVersion(engine._hierarchyVersion),
+      _name(std::move(name)),
+      _transform(std::make_unique<Transform>(*this)) {}
 
 SceneObject::~SceneObject() {
     _components.clear();
@@ -39,13 +42,10 @@ SceneObject& SceneObject::Instantiate(const SceneObject& original, Vector3 posit
     return TemplateCopy(original).Make(parent, TemplateCopy::Pose{position, rotation});
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    const std::uint64_t version = _engine._hierarchyVersion;
-    if (_activeVersion != version) {
-        const Transform* parent = _transform->Parent();
-        _activeInHierarchy = _active && (!parent || parent->Object().ActiveInHierarchy());
-        _activeVersion = version;
-    }
+bool SceneObject::RefreshActiveInHierarchy() const {
+    const Transform* parent = _transform->Parent();
+    _activeInHierarchy = _active && (!parent || parent->Object().ActiveInHierarchy());
+    _activeVersion = _hierarchyVersion;
     return _activeInHierarchy;
 }
 

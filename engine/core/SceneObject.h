@@ -41,7 +41,10 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
 
     bool ActiveSelf() const { return _active; }
-    bool ActiveInHierarchy() const;
+    // Asked for every object every frame: the cached answer is inline.
+    bool ActiveInHierarchy() const {
+        return _activeVersion == _hierarchyVersion ? _activeInHierarchy : RefreshActiveInHierarchy();
+    }
     void SetActive(bool active);
 
     // The physics layer, 0 to 31 (0 unless set); ray casts select objects by layer masks.
@@ -84,6 +87,7 @@ private:
     static void SetConstructingOwner(SceneObject* owner);
     void Attach(std::unique_ptr<Component> component);
     void RefreshHierarchy();
+    bool RefreshActiveInHierarchy() const;
     // Every object's cached ActiveInHierarchy() is stale once an activation or a parent changes.
     void HierarchyChanged();
     void MarkDestroyed();
@@ -94,12 +98,14 @@ private:
     Component& ComponentAt(std::size_t index) const { return *_components[index]; }
 
     Engine& _engine;
+    // The engine's count of activation and parent changes.
+    const std::uint64_t& _hierarchyVersion;
     std::string _name;
     bool _active = true;
     bool _persistent = false;
     int _layer = 0;
     bool _destroyRequested = false;
-    // ActiveInHierarchy() as of the engine's hierarchy version: asked for every object every frame.
+    // ActiveInHierarchy() as of _activeVersion.
     mutable bool _activeInHierarchy = true;
     mutable std::uint64_t _activeVersion = 0;
     std::unique_ptr<Transform> _transform;
