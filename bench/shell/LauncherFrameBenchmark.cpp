@@ -3,11 +3,11 @@
 // permission), so no stream reaches the frame and the shell reads a disconnected watch.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 
 #include "bench/MeasureWithAllocations.h"
 #include "bench/MedianReporter.h"
 #include "bench/shell/BenchLauncher.h"
+#include "bench/shell/FrameGoal.h"
 #include "shell/apps/MenuState.h"
 
 namespace {
@@ -40,18 +40,8 @@ BENCHMARK(BM_LauncherFrame100Bubbles)->Repetitions(kRepetitions)->ReportAggregat
 
 namespace {
 
-constexpr double kGoalNanoseconds = 50'000.0;
-
 void PrintSummary(const MedianReporter& reporter) {
-    std::printf("\nMedians of this run (goal: under %.0f us and no heap allocation per frame):\n",
-                kGoalNanoseconds / 1000.0);
-    for (const char* name : {"BM_LauncherFrameIdle", "BM_LauncherFrame100Bubbles"}) {
-        const auto median = reporter.Of(name);
-        if (!median) continue;  // filtered out or failed
-        const bool met = median->nanoseconds < kGoalNanoseconds && median->allocations == 0.0;
-        std::printf("  %-28s %8.2f us per frame, %g heap allocations per frame: %s\n", name,
-                    median->nanoseconds / 1000.0, median->allocations, met ? "met" : "missed");
-    }
+    FrameGoal::PrintSummary(reporter, 50'000.0, {"BM_LauncherFrameIdle", "BM_LauncherFrame100Bubbles"});
 }
 
 }  // namespace

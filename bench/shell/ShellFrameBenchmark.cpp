@@ -3,12 +3,12 @@
 // location permission), so no stream reaches the frame and the shell reads a disconnected watch.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bench/MeasureWithAllocations.h"
 #include "bench/MedianReporter.h"
+#include "bench/shell/FrameGoal.h"
 #include "engine/android/AndroidPermissions.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -240,18 +240,8 @@ BENCHMARK(BM_ShellFrameGazeOnNothing)->Repetitions(kRepetitions)->ReportAggregat
 
 namespace {
 
-constexpr double kGoalNanoseconds = 20'000.0;
-
 void PrintSummary(const MedianReporter& reporter) {
-    std::printf("\nMedians of this run (goal: under %.0f us and no heap allocation per frame):\n",
-                kGoalNanoseconds / 1000.0);
-    for (const char* name : {"BM_ShellFrameGazeOnSlider", "BM_ShellFrameGazeOnNothing"}) {
-        const auto median = reporter.Of(name);
-        if (!median) continue;  // filtered out or failed
-        const bool met = median->nanoseconds < kGoalNanoseconds && median->allocations == 0.0;
-        std::printf("  %-28s %8.2f us per frame, %g heap allocations per frame: %s\n", name,
-                    median->nanoseconds / 1000.0, median->allocations, met ? "met" : "missed");
-    }
+    FrameGoal::PrintSummary(reporter, 20'000.0, {"BM_ShellFrameGazeOnSlider", "BM_ShellFrameGazeOnNothing"});
 }
 
 }  // namespace

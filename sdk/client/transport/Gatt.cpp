@@ -95,6 +95,21 @@ void Gatt::StoreAddressSubscription(const std::string& name, const std::string& 
     });
 }
 
+void Gatt::StoreScanActions(AddressNameAction action, AdvertisingAction actionAdvertisingInfo) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DiscoveredPeripheralAction = Share(std::move(action));
+        receiver.DiscoveredPeripheralWithAdvertisingInfoAction = Share(std::move(actionAdvertisingInfo));
+        receiver.DiscoveredDeviceList.clear();
+    });
+}
+
+void Gatt::StoreUnsubscription(const std::string& name, const std::string& key, NotificationAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] = nullptr;
+        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = Share(std::move(action));
+    });
+}
+
 std::optional<std::string> Gatt::StoreDeinitializedAction(Action action) {
     std::optional<std::string> receiverName;
     WithReceiver([&](BluetoothDeviceScript& receiver) {

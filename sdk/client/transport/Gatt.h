@@ -124,6 +124,8 @@ protected:
                                     CharacteristicAction characteristicAction,
                                     AddressAction disconnectAction);
     static void StoreRetrieveAction(AddressNameAction action);
+    // A new scan's callbacks; the devices found by the last one are forgotten.
+    static void StoreScanActions(AddressNameAction action, AdvertisingAction actionAdvertisingInfo);
     // Stores the de-initialised callback; the receiver's object name, when there is a receiver.
     static std::optional<std::string> StoreDeinitializedAction(Action action);
     // Answers "DeInitialized" where no platform stack does. Sent through the engine, so that the
@@ -133,6 +135,9 @@ protected:
     static void StoreAddressSubscription(const std::string& name, const std::string& key,
                                          AddressNotificationAction notificationAction,
                                          AddressValueAction action);
+    // An unsubscription, whose answer comes without the device's address.
+    static void StoreUnsubscription(const std::string& name, const std::string& key,
+                                    NotificationAction action);
 
 private:
     friend class BluetoothDeviceScript;

@@ -114,11 +114,7 @@ void AndroidGatt::ScanForPeripheralsWithServices(std::span<const std::string> se
                                                  AddressNameAction action,
                                                  AdvertisingAction actionAdvertisingInfo, bool rssiOnly,
                                                  bool /*clearPeripheralList*/, int recordType) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DiscoveredPeripheralAction = Share(std::move(action));
-        receiver.DiscoveredPeripheralWithAdvertisingInfoAction = Share(std::move(actionAdvertisingInfo));
-        receiver.DiscoveredDeviceList.clear();
-    });
+    StoreScanActions(std::move(action), std::move(actionAdvertisingInfo));
     CallPlugin("androidBluetoothScanForPeripheralsWithServices",
                {JoinServiceUuids(serviceUUIDs), rssiOnly, recordType});
 }
@@ -205,9 +201,6 @@ void AndroidGatt::UnSubscribeCharacteristic(const std::string& name, const std::
                                             const std::string& characteristic, NotificationAction action) {
     if (Application::IsEditor()) return;
     const std::string key = CharacteristicKey(characteristic);
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] = nullptr;
-        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = Share(std::move(action));
-    });
+    StoreUnsubscription(name, key, std::move(action));
     CallPlugin("androidUnsubscribeCharacteristic", {name, service, characteristic});
 }

@@ -90,11 +90,7 @@ void OsxGatt::ScanForPeripheralsWithServices(std::span<const std::string> servic
                                              bool clearPeripheralList, int /*recordType*/) {
     // Every advertisement is wanted only by someone who listens to each of them.
     const bool allowDuplicates = static_cast<bool>(actionAdvertisingInfo);
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DiscoveredPeripheralAction = Share(std::move(action));
-        receiver.DiscoveredPeripheralWithAdvertisingInfoAction = Share(std::move(actionAdvertisingInfo));
-        receiver.DiscoveredDeviceList.clear();
-    });
+    StoreScanActions(std::move(action), std::move(actionAdvertisingInfo));
     BluetoothLEOSX::OSXBluetoothLEScanForPeripheralsWithServices(
         OrNull(ServiceFilter(serviceUUIDs)), allowDuplicates, rssiOnly, clearPeripheralList);
 }
@@ -199,12 +195,7 @@ void OsxGatt::SubscribeCharacteristicWithDeviceAddress(const std::string& name, 
 
 void OsxGatt::UnSubscribeCharacteristic(const std::string& name, const std::string& service,
                                         const std::string& characteristic, NotificationAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][characteristic] =
-            nullptr;
-        receiver.DidUpdateNotificationStateForCharacteristicAction[name][characteristic] =
-            Share(std::move(action));
-    });
+    StoreUnsubscription(name, characteristic, std::move(action));
     BluetoothLEOSX::OSXBluetoothLEUnSubscribeCharacteristic(name.c_str(), service.c_str(),
                                                             characteristic.c_str());
 }

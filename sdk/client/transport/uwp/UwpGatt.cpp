@@ -62,11 +62,7 @@ void UwpGatt::ScanForPeripheralsWithServices(std::span<const std::string> servic
                                              AddressNameAction action,
                                              AdvertisingAction actionAdvertisingInfo, bool rssiOnly,
                                              bool clearPeripheralList, int recordType) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DiscoveredPeripheralAction = Share(std::move(action));
-        receiver.DiscoveredPeripheralWithAdvertisingInfoAction = Share(std::move(actionAdvertisingInfo));
-        receiver.DiscoveredDeviceList.clear();
-    });
+    StoreScanActions(std::move(action), std::move(actionAdvertisingInfo));
     BluetoothLEUWP::Instance().ScanForPeripheralsWithServices(serviceUUIDs, rssiOnly, clearPeripheralList,
                                                               recordType);
 }
@@ -134,9 +130,6 @@ void UwpGatt::UnSubscribeCharacteristic(const std::string& name, const std::stri
                                         const std::string& characteristic, NotificationAction action) {
     if (Application::IsEditor()) return;
     const std::string key = CharacteristicKey(characteristic);
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][key] = nullptr;
-        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] = Share(std::move(action));
-    });
+    StoreUnsubscription(name, key, std::move(action));
     BluetoothLEUWP::Instance().UnSubscribeCharacteristic(name, service, characteristic);
 }

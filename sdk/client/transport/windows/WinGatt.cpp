@@ -58,11 +58,7 @@ void WinGatt::ScanForPeripheralsWithServices(std::span<const std::string> servic
                                              AddressNameAction action,
                                              AdvertisingAction actionAdvertisingInfo, bool rssiOnly,
                                              bool clearPeripheralList, int recordType) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DiscoveredPeripheralAction = Share(std::move(action));
-        receiver.DiscoveredPeripheralWithAdvertisingInfoAction = Share(std::move(actionAdvertisingInfo));
-        receiver.DiscoveredDeviceList.clear();
-    });
+    StoreScanActions(std::move(action), std::move(actionAdvertisingInfo));
     Driver().ScanForPeripheralsWithServices(serviceUUIDs, rssiOnly, clearPeripheralList, recordType);
 }
 
@@ -123,10 +119,5 @@ void WinGatt::SubscribeCharacteristicWithDeviceAddress(const std::string& name, 
 void WinGatt::UnSubscribeCharacteristic(const std::string& name, const std::string&,
                                         const std::string& characteristic, NotificationAction action) {
     if (Application::IsEditor()) return;
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateNotificationStateForCharacteristicWithDeviceAddressAction[name][characteristic] =
-            nullptr;
-        receiver.DidUpdateNotificationStateForCharacteristicAction[name][characteristic] =
-            Share(std::move(action));
-    });
+    StoreUnsubscription(name, characteristic, std::move(action));
 }
