@@ -39,6 +39,7 @@ LogType& CurrentLeast() {
 void EngineLog::Write(LogType type, std::string_view message) {
     if (!Enabled(type)) return;
     std::lock_guard lock(SinkMutex());
+    // Checked again under the lock: the sink may have been replaced since.
     if (CurrentSink() && type >= CurrentLeast()) CurrentSink()(type, message);
 }
 
