@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/xr/HandTracking.h"
 #include "shell/input/Clickable.h"
 #include "shell/input/RaycastManager.h"
@@ -137,7 +138,7 @@ void ScriptedUser::Aim() {
     }
     Vector3 point;
     if (_target == "bubble") {
-        if (!_bubble || _bubble->hasPopped) _bubble = NearestBubble();
+        if (!_bubble || _bubble->hasPopped || !InSight(*_bubble)) _bubble = NearestBubble();
         if (!_bubble) return;
         point = _bubble->GetTransform().Position();
     } else {
@@ -156,17 +157,33 @@ void ScriptedUser::Aim() {
     }
 }
 
+Vector3 ScriptedUser::RaySource() const {
+    return GazeIsTheRay() ? _scene.gazeTarget->Position() : _scene.watchRay->GetTransform().Position();
+}
+
+bool ScriptedUser::InSight(const Bubble& bubble) const {
+    const Vector3 from = RaySource();
+    const auto hit = Physics::Raycast(from, bubble.GetTransform().Position() - from);
+    return hit && hit->transform && hit->transform->IsChildOf(bubble.GetTransform());
+}
+
 Bubble* ScriptedUser::NearestBubble() const {
-    const Vector3 from = _scene.watchRay->GetTransform().Position();
+    // Bubbles drift anywhere, also behind a widget: a bubble in sight of the ray's source comes first, so
+    // that the tap pops it rather than clicking what stands in front.
+    const Vector3 from = RaySource();
     Bubble* nearest = nullptr;
     float nearestDistance = 0.0f;
+    bool nearestInSight = false;
     for (SceneObject* object : _engine.Objects()) {
         Bubble* bubble = object->GetComponent<Bubble>();
         if (!bubble || bubble->hasPopped || !object->ActiveInHierarchy()) continue;
+        const bool inSight = InSight(*bubble);
         const float distance = Vector3::Distance(bubble->GetTransform().Position(), from);
-        if (!nearest || distance < nearestDistance) {
+        if (!nearest || inSight > nearestInSight ||
+            (inSight == nearestInSight && distance < nearestDistance)) {
             nearest = bubble;
             nearestDistance = distance;
+            nearestInSight = inSight;
         }
     }
     return nearest;

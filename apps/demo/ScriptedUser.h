@@ -52,6 +52,8 @@ private:
     bool GazeIsTheRay() const;
     void Aim();
     // Null when no bubble is left.
+    Vector3 RaySource() const;
+    bool InSight(const Bubble& bubble) const;
     Bubble* NearestBubble() const;
 
     Engine& _engine;
