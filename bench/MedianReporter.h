@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-// The console report, keeping each benchmark's median time and allocation counter, so that a benchmark's
-// main can set figures of the same run against each other.
+// The console report, keeping each benchmark's median CPU time and allocation counter, so that a
+// benchmark's main can set figures of the same run against each other. Goals are judged on CPU time:
+// on a loaded machine the wall clock also counts the time other work held the core.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     struct Median {
-        double nanoseconds;
+        double nanoseconds;  // CPU time, in the benchmark's time unit
         double allocations;
     };
 
@@ -28,13 +29,15 @@ public:
             if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred)
                 continue;
             const auto allocations = run.counters.find("allocs_per_msg");
-            _medians[run.run_name.function_name] = {
-                run.GetAdjustedRealTime(),
+            const std::string& args = run.run_name.args;
+            _medians[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = {
+                run.GetAdjustedCPUTime(),
                 allocations == run.counters.end() ? 0.0 : allocations->second.value};
         }
     }
 
-    // By function name; none when the benchmark did not run or failed.
+    // By function name, with its arguments after a "/" ("BM_Raycast/1000"); none when the benchmark did not
+    // run or failed.
     std::optional<Median> Of(const std::string& benchmark) const {
         const auto found = _medians.find(benchmark);
         if (found == _medians.end()) return std::nullopt;

@@ -1,5 +1,5 @@
-// The engine stand-in's hot facilities: a ray cast against the shell's widgets and the tween step. Prints
-// each median beside its goal.
+// The engine stand-in's hot facilities: ray casts against the shell's widgets and the tween step. Prints
+// each median (CPU time) beside its goal.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,20 +15,25 @@ struct Goal {
 };
 
 constexpr Goal kGoals[] = {
-    {"BM_RaycastThousandColliders", "ray cast against 1,000 colliders", 20.0},
+    {"BM_RaycastStill/100", "ray cast, 100 colliders still", 0.0},
+    {"BM_RaycastStill/1000", "ray cast, 1,000 colliders still", 0.0},
+    {"BM_RaycastStill/10000", "ray cast, 10,000 colliders still", 1.0},
+    {"BM_RaycastMoving/100", "ray cast, 100 colliders, one moved", 0.0},
+    {"BM_RaycastMoving/1000", "ray cast, 1,000 colliders, one moved", 0.0},
+    {"BM_RaycastMoving/10000", "ray cast, 10,000 colliders, one moved", 1.0},
     {"BM_TweenStepHundredTweens", "tween step with 100 live tweens", 0.0},
 };
 
 void PrintSummary(const MedianReporter& reporter) {
-    std::printf("\nMedians of this run:\n");
+    std::printf("\nMedians of this run (CPU time):\n");
     for (const Goal& goal : kGoals) {
         const auto median = reporter.Of(goal.benchmark);
         if (!median) continue;  // filtered out or failed
         const double micros = median->nanoseconds / 1000.0;
-        std::printf("  %-40s %8.2f us, %g heap allocations", goal.what, micros, median->allocations);
+        std::printf("  %-40s %8.3f us, %g heap allocations", goal.what, micros, median->allocations);
         if (goal.goalMicroseconds > 0.0)
-            std::printf(" (goal under %.0f us: %s)", goal.goalMicroseconds,
-                        micros < goal.goalMicroseconds ? "met" : "missed");
+            std::printf(" (goal at most %.0f us of CPU time: %s)", goal.goalMicroseconds,
+                        micros <= goal.goalMicroseconds ? "met" : "missed");
         std::printf("\n");
     }
 }

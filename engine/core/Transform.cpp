@@ -93,7 +93,12 @@ Vector3 Transform::LossyScale() const {
 void Transform::Changed() {
     if (_worldStale) return;
     _worldStale = true;
+    for (TransformObserver* observer : _observers) observer->WorldMatrixChanged();
     for (Transform* child : _children) child->Changed();
+}
+
+void Transform::RemoveObserver(TransformObserver& observer) {
+    std::erase(_observers, &observer);
 }
 
 const Matrix4x4& Transform::LocalToWorldMatrix() const {

@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineObject.h"
 #include "engine/core/Space.h"
+#include "engine/core/TransformObserver.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -79,6 +80,10 @@ public:
         LocalToWorldMatrix();
         return _worldGeneration;
     }
+    // Observers are told when the matrix goes stale after it was computed; one added while it is stale
+    // learns of changes after its next reading. An observer is removed before it is destroyed.
+    void AddObserver(TransformObserver& observer) { _observers.push_back(&observer); }
+    void RemoveObserver(TransformObserver& observer);
     // Its inverse, kept alike; nothing while a zero scale flattens the transform.
     const std::optional<Matrix4x4>& WorldToLocalMatrix() const;
 
@@ -111,6 +116,7 @@ private:
     SceneObject& _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    std::vector<TransformObserver*> _observers;
     Vector3 _localPosition;
     Quaternion _localRotation = Quaternion::identity();
     Vector3 _localScale = Vector3::one();

@@ -3,6 +3,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 
+Collider::~Collider() {
+    if (_placement.live) Physics::Remove(*this);
+}
+
 bool Collider::MayHit(Vector3 centre, float radius2, Vector3 origin, Vector3 direction,
                       float maxDistance) const {
     const std::uint32_t generation = _transform.WorldMatrixGeneration();
@@ -31,4 +35,12 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     Physics::Remove(*this);
+}
+
+void Collider::WorldMatrixChanged() {
+    Physics::Stale(*this);
+}
+
+void Collider::ShapeChanged() {
+    if (_placement.live) Physics::Stale(*this);
 }

@@ -18,10 +18,17 @@ public:
                                              float maxDistance = Mathf::Infinity,
                                              int layerMask = LayerMask::DefaultRaycastLayers);
 
+    // The depth of the hierarchy over the colliders' bounds, in nodes: a cast visits about this many
+    // boxes per collider it tests.
+    static int HierarchyHeight();
+
 private:
     friend class Collider;
 
     // The colliders that can be hit: those enabled on objects active in the hierarchy.
     static void Add(Collider& collider);
     static void Remove(Collider& collider);
+    // The collider's world bounds are out of date: taken again when the next cast starts.
+    static void Stale(Collider& collider);
+    static void Refresh();
 };

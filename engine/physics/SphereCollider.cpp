@@ -5,12 +5,22 @@
 
 #include "engine/core/Transform.h"
 
-float SphereCollider::EnterDistance(Vector3 origin, Vector3 direction, float maxDistance) const {
-    const Matrix4x4& toWorld = OwnTransform().LocalToWorldMatrix();
+float SphereCollider::WorldRadius(const Matrix4x4& toWorld) const {
     const float scale =
         std::sqrt(std::max({toWorld.GetColumn(0).SqrMagnitude(), toWorld.GetColumn(1).SqrMagnitude(),
                             toWorld.GetColumn(2).SqrMagnitude()}));
-    const float r = std::fabs(radius) * scale;
+    return std::fabs(static_cast<float>(radius)) * scale;
+}
+
+Bounds SphereCollider::WorldBounds() const {
+    const Matrix4x4& toWorld = OwnTransform().LocalToWorldMatrix();
+    const float r = WorldRadius(toWorld);
+    return Bounds::Around(toWorld.MultiplyPoint3x4(center), {r, r, r});
+}
+
+float SphereCollider::EnterDistance(Vector3 origin, Vector3 direction, float maxDistance) const {
+    const Matrix4x4& toWorld = OwnTransform().LocalToWorldMatrix();
+    const float r = WorldRadius(toWorld);
     const Vector3 offset = origin - toWorld.MultiplyPoint3x4(center);
     const float b = Vector3::Dot(offset, direction);
     const float c = offset.SqrMagnitude() - r * r;

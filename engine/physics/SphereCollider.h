@@ -7,9 +7,19 @@
 // axis of the object's world scale, as in engines.
 class SphereCollider : public Cloneable<SphereCollider, Collider> {
 public:
-    Vector3 center;       // editor-set
-    float radius = 0.5f;  // editor-set
+    Shape<Vector3> center{*this, Vector3::zero()};  // editor-set
+    Shape<float> radius{*this, 0.5f};               // editor-set
+
+    SphereCollider() = default;
+    SphereCollider(const SphereCollider& original)
+        : Cloneable(original), center(*this, original.center), radius(*this, original.radius) {}
+
+    Bounds WorldBounds() const override;
 
 protected:
     float EnterDistance(Vector3 origin, Vector3 direction, float maxDistance) const override;
+
+private:
+    // The radius in world space, by the largest axis of the world scale.
+    float WorldRadius(const Matrix4x4& toWorld) const;
 };
