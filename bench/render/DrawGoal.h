@@ -12,11 +12,11 @@ struct DrawGoal {
     static constexpr int kHeight = 720;
     static constexpr double kMilliseconds = 8.0;
 
-    // Each benchmark's median (in milliseconds, the benchmarks' unit) and allocations per frame beside the
-    // goal: under kMilliseconds with no heap allocation. Rows name a benchmark and what it draws.
+    // Each benchmark's median CPU time (in milliseconds, the benchmarks' unit) and allocations per frame
+    // beside the goal: under kMilliseconds with no heap allocation. Rows name a benchmark and what it draws.
     static void PrintSummary(const MedianReporter& reporter,
                              std::initializer_list<std::pair<const char*, const char*>> rows) {
-        std::printf("\nMedians of this run (%dx%d):\n", kWidth, kHeight);
+        std::printf("\nMedians of this run (%dx%d, CPU time):\n", kWidth, kHeight);
         for (const auto& [benchmark, what] : rows) {
             const auto median = reporter.Of(benchmark);
             if (!median) continue;  // filtered out or failed

@@ -5,12 +5,12 @@
 
 #include "bench/MedianReporter.h"
 
-// The shell benchmarks' summary: each frame's median beside a goal of under goalNanoseconds with no heap
-// allocation.
+// The shell benchmarks' summary: each frame's median CPU time beside a goal of under goalNanoseconds with
+// no heap allocation.
 struct FrameGoal {
     static void PrintSummary(const MedianReporter& reporter, double goalNanoseconds,
                              std::initializer_list<const char*> benchmarks) {
-        std::printf("\nMedians of this run (goal: under %.0f us and no heap allocation per frame):\n",
+        std::printf("\nMedians of this run (CPU time; goal: under %.0f us and no heap allocation per frame):\n",
                     goalNanoseconds / 1000.0);
         for (const char* name : benchmarks) {
             const auto median = reporter.Of(name);

@@ -41,7 +41,7 @@ BENCHMARK(BM_LauncherFrame100Bubbles)->Repetitions(kRepetitions)->ReportAggregat
 namespace {
 
 void PrintSummary(const MedianReporter& reporter) {
-    FrameGoal::PrintSummary(reporter, 50'000.0, {"BM_LauncherFrameIdle", "BM_LauncherFrame100Bubbles"});
+    FrameGoal::PrintSummary(reporter, 10'000.0, {"BM_LauncherFrameIdle", "BM_LauncherFrame100Bubbles"});
 }
 
 }  // namespace
