@@ -56,6 +56,7 @@ void Component::Refresh() {
     const bool shouldLive = shouldAwake && _enabled;
     if (shouldLive == _live) return;
     _live = shouldLive;
+    if (!_started) _object->GetEngine()._awaitingStart += _live ? 1 : -1;
     EngineLog::Guard([this] {
         if (_live)
             OnEnable();
@@ -67,6 +68,7 @@ void Component::Refresh() {
 void Component::RunStart() {
     if (!_live || _started) return;
     _started = true;
+    --_object->GetEngine()._awaitingStart;
     EngineLog::Guard([this] { Start(); });
 }
 

@@ -171,6 +171,7 @@ void Engine::DestroyDue() {
 
 void Engine::RunComponents() {
     for (const bool starting : {true, false}) {
+        if (starting && _awaitingStart == 0) continue;
         const std::size_t count = _objects.size();
         for (std::size_t i = 0; i < count; ++i) {
             SceneObject& object = *_objects[i];

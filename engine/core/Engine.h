@@ -96,6 +96,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
 
     void DeliverPosted();
     void DestroyDue();
@@ -115,6 +116,8 @@ private:
     std::vector<Ref<Component>> _componentDestroys;
     bool _destroyPending = false;
     int _handlingDepth = 0;
+    // Live components whose Start has not run: while none are, a frame skips the starting pass.
+    int _awaitingStart = 0;
     MessageQueue _posted;
 };
 

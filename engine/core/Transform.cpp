@@ -67,12 +67,20 @@ int Transform::GetSiblingIndex() const {
     return index;
 }
 
+// Through the parent's kept matrices: siblings (a hundred bubbles on one ring) share them, so the chain
+// above is composed once per change rather than once per read.
 Vector3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    return _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(Vector3 position) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+    if (!_parent) {
+        SetLocalPosition(position);
+        return;
+    }
+    const std::optional<Matrix4x4>& toParent = _parent->WorldToLocalMatrix();
+    SetLocalPosition(toParent ? toParent->MultiplyPoint3x4(position)
+                              : _parent->InverseTransformPoint(position));
 }
 
 Quaternion Transform::Rotation() const {

@@ -28,35 +28,30 @@ float Fade(float t) {
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
 }
 
-// Dot product of the fractional offset with one of eight lattice gradients.
+// Dot product of the fractional offset with one of eight lattice gradients: (1, 1), (-1, 1), (1, -1),
+// (-1, -1), (1, 0), (-1, 0), (0, 1), (0, -1). Looked up rather than switched on, as the hashes are
+// random and a branch on them is mispredicted half the time.
 float Gradient(int hash, float x, float y) {
-    switch (hash & 7) {
-        case 0:
-            return x + y;
-        case 1:
-            return -x + y;
-        case 2:
-            return x - y;
-        case 3:
-            return -x - y;
-        case 4:
-            return x;
-        case 5:
-            return -x;
-        case 6:
-            return y;
-        default:
-            return -y;
-    }
+    static constexpr float kX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
+    static constexpr float kY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
+    return kX[hash & 7] * x + kY[hash & 7] * y;
+}
+
+// A whole float's place on the 256-cell lattice; through 32 bits where it fits, the cheaper conversion.
+int LatticeIndex(float whole) {
+    if (std::fabs(whole) < 2147483648.0f) return static_cast<std::int32_t>(whole) & 255;
+    return static_cast<int>(static_cast<std::int64_t>(whole) & 255);
+}
+
+// std::floor, without the library call it costs on the baseline instruction set: exact for every float,
+// as one of 2^23 or more is whole already.
+float Floor(float value) {
+    if (!(std::fabs(value) < 8388608.0f)) return std::floor(value);
+    const float truncated = static_cast<float>(static_cast<std::int32_t>(value));
+    return truncated > value ? truncated - 1.0f : truncated;
 }
 
 }  // namespace
-
-float Mathf::Clamp(float value, float min, float max) {
-    if (value < min) return min;
-    if (value > max) return max;
-    return value;
-}
 
 int Mathf::Clamp(int value, int min, int max) {
     if (value < min) return min;
@@ -98,10 +93,10 @@ int Mathf::RoundToInt(float value) {
 }
 
 float Mathf::PerlinNoise(float x, float y) {
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
-    const int ix = static_cast<int>(static_cast<std::int64_t>(fx) & 255);
-    const int iy = static_cast<int>(static_cast<std::int64_t>(fy) & 255);
+    const float fx = Floor(x);
+    const float fy = Floor(y);
+    const int ix = LatticeIndex(fx);
+    const int iy = LatticeIndex(fy);
     const float dx = x - fx;
     const float dy = y - fy;
     const float u = Fade(dx);
@@ -111,6 +106,8 @@ float Mathf::PerlinNoise(float x, float y) {
     const int b = kPermutation[ix + 1] + iy;
     const float bottom =
         LerpUnclamped(Gradient(kPermutation[a], dx, dy), Gradient(kPermutation[b], dx - 1.0f, dy), u);
+    // On a lattice row (noise along one axis, y whole) the upper row has no weight.
+    if (v == 0.0f) return Clamp01((bottom + 1.0f) * 0.5f);
     const float top = LerpUnclamped(Gradient(kPermutation[a + 1], dx, dy - 1.0f),
                                     Gradient(kPermutation[b + 1], dx - 1.0f, dy - 1.0f), u);
     return Clamp01((LerpUnclamped(bottom, top, v) + 1.0f) * 0.5f);

@@ -12,7 +12,11 @@ public:
     static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    static float Clamp(float value, float min, float max);
+    static float Clamp(float value, float min, float max) {
+        if (value < min) return min;
+        if (value > max) return max;
+        return value;
+    }
     static int Clamp(int value, int min, int max);
     static float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

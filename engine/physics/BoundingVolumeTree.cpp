@@ -12,11 +12,17 @@ constexpr float kRelativeMargin = 1e-5f;
 
 }  // namespace
 
-Bounds BoundingVolumeTree::Grown(const Bounds& bounds) {
-    if (!bounds.IsFinite()) return Bounds::Everywhere();
+void BoundingVolumeTree::Place(int leaf, const Bounds& bounds) {
+    Node& node = At(leaf);
+    if (!bounds.IsFinite()) {
+        node.bounds = Bounds::Everywhere();
+        node.margin = 0.0f;  // so that finite bounds later shrink it again
+        return;
+    }
     const float reach = std::max({std::fabs(bounds.min.x), std::fabs(bounds.min.y), std::fabs(bounds.min.z),
                                   std::fabs(bounds.max.x), std::fabs(bounds.max.y), std::fabs(bounds.max.z)});
-    return bounds.Grown(kMargin + kRelativeMargin * reach);
+    node.margin = kMargin + kRelativeMargin * reach;
+    node.bounds = bounds.Grown(node.margin);
 }
 
 int BoundingVolumeTree::Allocate() {
@@ -37,7 +43,7 @@ void BoundingVolumeTree::Release(int index) {
 
 int BoundingVolumeTree::Insert(const Bounds& bounds, Collider* collider) {
     const int leaf = Allocate();
-    At(leaf).bounds = Grown(bounds);
+    Place(leaf, bounds);
     At(leaf).collider = collider;
     InsertLeaf(leaf);
     ++_leaves;
@@ -54,8 +60,8 @@ void BoundingVolumeTree::Remove(int leaf) {
 void BoundingVolumeTree::Move(int leaf, const Bounds& bounds) {
     const Bounds kept = At(leaf).bounds;
     // Still inside its grown box, unless that box is far larger than the shape now needs.
-    if (kept.Contains(bounds) && Grown(bounds).Grown(kMargin).Contains(kept)) return;
-    At(leaf).bounds = Grown(bounds);
+    if (kept.Contains(bounds) && bounds.Grown(2.0f * At(leaf).margin).Contains(kept)) return;
+    Place(leaf, bounds);
     ++_putInSinceBuild;
     if (kept.Overlaps(bounds)) {
         // A step: the boxes above stretch to follow, its place stays; a rebuild tidies up in time.

@@ -45,7 +45,8 @@ private:
         int parent = kNone;
         int left = kNone;  // kNone for a leaf
         int right = kNone;
-        int height = 0;  // 0 for a leaf
+        int height = 0;       // 0 for a leaf
+        float margin = 0.0f;  // leaves: how far bounds reach beyond the shape's
         bool IsLeaf() const { return left == kNone; }
     };
 
@@ -60,7 +61,8 @@ private:
     // Refreshes bounds and heights from index up to the root, turning where a side grew too deep.
     void Refit(int index);
     int Balance(int index);
-    static Bounds Grown(const Bounds& bounds);
+    // Gives the leaf bounds grown by its margin.
+    void Place(int leaf, const Bounds& bounds);
     // Joins the leaves in [begin, end) of _scratch under one node, returning it.
     int Build(std::size_t begin, std::size_t end);
 

@@ -5,22 +5,26 @@
 
 #include "engine/core/Transform.h"
 
-float SphereCollider::WorldRadius(const Matrix4x4& toWorld) const {
-    const float scale =
-        std::sqrt(std::max({toWorld.GetColumn(0).SqrMagnitude(), toWorld.GetColumn(1).SqrMagnitude(),
-                            toWorld.GetColumn(2).SqrMagnitude()}));
-    return std::fabs(static_cast<float>(radius)) * scale;
+float SphereCollider::WorldRadius() const {
+    const std::uint32_t generation = OwnTransform().WorldMatrixGeneration();
+    if (_scale.generation != generation) {
+        const Matrix4x4& toWorld = OwnTransform().LocalToWorldMatrix();
+        _scale = {generation, std::sqrt(std::max({toWorld.GetColumn(0).SqrMagnitude(),
+                                                  toWorld.GetColumn(1).SqrMagnitude(),
+                                                  toWorld.GetColumn(2).SqrMagnitude()}))};
+    }
+    return std::fabs(static_cast<float>(radius)) * _scale.largestAxis;
 }
 
 Bounds SphereCollider::WorldBounds() const {
     const Matrix4x4& toWorld = OwnTransform().LocalToWorldMatrix();
-    const float r = WorldRadius(toWorld);
+    const float r = WorldRadius();
     return Bounds::Around(toWorld.MultiplyPoint3x4(center), {r, r, r});
 }
 
 float SphereCollider::EnterDistance(Vector3 origin, Vector3 direction, float maxDistance) const {
     const Matrix4x4& toWorld = OwnTransform().LocalToWorldMatrix();
-    const float r = WorldRadius(toWorld);
+    const float r = WorldRadius();
     const Vector3 offset = origin - toWorld.MultiplyPoint3x4(center);
     const float b = Vector3::Dot(offset, direction);
     const float c = offset.SqrMagnitude() - r * r;

@@ -20,6 +20,13 @@ protected:
     float EnterDistance(Vector3 origin, Vector3 direction, float maxDistance) const override;
 
 private:
-    // The radius in world space, by the largest axis of the world scale.
-    float WorldRadius(const Matrix4x4& toWorld) const;
+    // The radius in world space, by the largest axis of the world scale, which is kept while the
+    // transform's matrix stays the same (a bubble is bounded and cast at in the same frame).
+    float WorldRadius() const;
+
+    struct Scale {
+        std::uint32_t generation = 0;  // of the transform's matrix; 0 before the first
+        float largestAxis = 0.0f;
+    };
+    mutable Scale _scale;
 };

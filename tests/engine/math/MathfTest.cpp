@@ -90,4 +90,20 @@ TEST(MathfTest, PerlinNoiseVariesAlongTheAxisTheShellSamples) {
     EXPECT_EQ(Mathf::PerlinNoise(1.25f, 2.5f), Mathf::PerlinNoise(1.25f, 2.5f));
 }
 
+TEST(MathfTest, PerlinNoiseKeepsItsValues) {
+    // Drifts recorded before depend on these exact values, on and off the lattice rows.
+    struct Sample {
+        float x, y, noise;
+    };
+    const Sample samples[] = {
+        {0.3f, 0.0f, 0.374462008f},     {1.7f, 0.0f, 0.5f},
+        {-2.45f, 0.0f, 0.366546482f},   {12.9f, 0.0f, 0.50385201f},
+        {300.2f, 0.0f, 0.40578717f},    {0.5f, 0.5f, 0.3125f},
+        {3.1f, -4.6f, 0.474951446f},    {-7.77f, 2.25f, 0.378058195f},
+        {100.01f, 55.5f, 0.505005956f}, {0.999f, 0.001f, 0.499499559f},
+    };
+    for (const Sample& sample : samples)
+        EXPECT_EQ(Mathf::PerlinNoise(sample.x, sample.y), sample.noise) << sample.x << ", " << sample.y;
+}
+
 }  // namespace
