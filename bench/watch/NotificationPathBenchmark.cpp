@@ -1,9 +1,11 @@
 // One notification of the watch's stream, from the platform's text message to the watch manager's state
-// and events, against the floor of the same work done bare: Base64 decoding plus parsing the payload
-// into a reused message.
+// and events, against the floor of the same work done bare (Base64 decoding plus parsing the payload
+// into a reused message) and against the least work it takes: the payload decoded and its wire format
+// walked by hand into a plain struct.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -120,6 +122,77 @@ void BM_FloorBase64AndParseOnArena(benchmark::State& state) {
     });
 }
 
+// What the watch keeps of a notification, as plain values.
+struct LeastState {
+    float gyro[3], acc[3], grav[3], quat[4];
+    int taps;
+};
+
+// The least a walk of the wire format does for this payload: no checks beyond staying in bounds, no
+// field it does not know, no message objects. A yardstick only, never used to accept anything.
+class LeastWalk {
+public:
+    explicit LeastWalk(LeastState& state) : _state(state) {}
+
+    void Update(const std::uint8_t* at, const std::uint8_t* end) {
+        while (at < end) {
+            const std::uint32_t tag = *at++;
+            const std::uint64_t length = Varint(at);
+            const std::uint8_t* inner = at;
+            at += length;
+            if (tag == (1 << 3 | 2)) SensorFrame(inner, at);
+            if (tag == (2 << 3 | 2)) _state.taps += 1;
+        }
+    }
+
+private:
+    static std::uint64_t Varint(const std::uint8_t*& at) {
+        std::uint64_t value = 0;
+        for (int shift = 0;; shift += 7) {
+            const std::uint8_t byte = *at++;
+            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if (!(byte & 0x80)) return value;
+        }
+    }
+
+    static void Floats(const std::uint8_t* at, const std::uint8_t* end, float* out) {
+        while (at < end) {
+            const int field = *at++ >> 3;
+            std::memcpy(&out[field - 1], at, sizeof(float));
+            at += sizeof(float);
+        }
+    }
+
+    void SensorFrame(const std::uint8_t* at, const std::uint8_t* end) {
+        float* vectors[] = {_state.gyro, _state.acc, _state.grav, _state.quat};
+        while (at < end) {
+            const std::uint32_t tag = *at++;
+            if ((tag & 7) == 0) {
+                Varint(at);
+                continue;
+            }
+            const std::uint64_t length = Varint(at);
+            Floats(at, at + length, vectors[(tag >> 3) - 1]);
+            at += length;
+        }
+    }
+
+    LeastState& _state;
+};
+
+// The least work: Base64 into a reused buffer, then the hand walk.
+void BM_LeastWork(benchmark::State& state) {
+    const std::string payload = PayloadBase64();
+    std::vector<std::uint8_t> bytes;
+    LeastState least{};
+    MeasureWithAllocations(state, [&] {
+        Kavu::Util::Base64::Decode(payload, bytes);
+        LeastWalk(least).Update(bytes.data(), bytes.data() + bytes.size());
+        benchmark::DoNotOptimize(least);
+    });
+    if (least.taps == 0 || least.acc[1] != 9.72f) state.SkipWithError("the walk missed the payload's fields");
+}
+
 }  // namespace
 
 // Enough repetitions for steady medians on a shared machine.
@@ -127,30 +200,35 @@ constexpr int kRepetitions = 15;
 BENCHMARK(BM_NotificationToWatchManager)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorBase64AndParse)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FloorBase64AndParseOnArena)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LeastWork)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 namespace {
 
-constexpr double kGoal = 1.5;
+// The path against the least work, measured in the same run.
+constexpr double kGoal = 3.0;
 
 void PrintSummary(const MedianReporter& reporter) {
     const auto path = reporter.Of("BM_NotificationToWatchManager");
     const auto floor = reporter.Of("BM_FloorBase64AndParse");
     const auto arenaFloor = reporter.Of("BM_FloorBase64AndParseOnArena");
-    if (!path || !floor || !arenaFloor) return;  // filtered out or failed
-    const double ratio = path->nanoseconds / floor->nanoseconds;
-    std::printf("\nMedians of this run:\n");
-    std::printf("  notification path                        %7.1f ns, %g heap allocations per notification\n",
-                path->nanoseconds, path->allocations);
+    const auto least = reporter.Of("BM_LeastWork");
+    if (!path || !floor || !arenaFloor || !least) return;  // filtered out or failed
+    const double ratio = path->nanoseconds / least->nanoseconds;
+    std::printf("\nMedians of this run (CPU time, repetitions interleaved):\n");
     std::printf(
-        "  floor: Base64 + parse into reused message %7.1f ns  -> path is %.2fx the floor (goal %.1fx: %s)\n",
-        floor->nanoseconds, ratio, kGoal, ratio <= kGoal ? "met" : "missed");
-    std::printf("  floor parsed as the watch parses (arena)  %7.1f ns  -> path is %.2fx\n",
+        "  notification path                          %7.1f ns, %g heap allocations per notification\n",
+        path->nanoseconds, path->allocations);
+    std::printf("  floor: Base64 + parse into reused message   %7.1f ns  -> path is %.2fx\n",
+                floor->nanoseconds, path->nanoseconds / floor->nanoseconds);
+    std::printf("  floor parsed as the watch parses (arena)    %7.1f ns  -> path is %.2fx\n",
                 arenaFloor->nanoseconds, path->nanoseconds / arenaFloor->nanoseconds);
+    std::printf("  least work: Base64 + hand walk into struct  %7.1f ns  -> path is %.2fx (goal %.0fx: %s)\n",
+                least->nanoseconds, ratio, kGoal, ratio <= kGoal ? "met" : "missed");
 }
 
 }  // namespace
 
-// Repetitions of the three benchmarks are interleaved unless asked otherwise, so that a burst of load on
+// Repetitions of the benchmarks are interleaved unless asked otherwise, so that a burst of load on
 // a shared machine falls on all of them alike and the ratios stay fair.
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);

@@ -11,7 +11,8 @@
 // A multicast callback. Handlers run in the order they were added, on a snapshot taken when the raise
 // starts, so a handler may add or remove handlers (the change applies to the next raise). Handlers belong
 // to the event they were added to: a copy (a component copied from a template) starts with none. Main
-// thread only.
+// thread only; the event outlives its raises (components are destroyed only once a frame's handlers have
+// run).
 template <class... Args>
 class Event {
 public:
@@ -43,11 +44,13 @@ public:
         EraseFirst([&](const Entry& e) { return e.token == token; });
     }
 
-    void Clear() { _entries = std::make_shared<const std::vector<Entry>>(); }
+    void Clear() { Replace(std::make_shared<const std::vector<Entry>>()); }
 
+    // The snapshot is the list as it is: a change made during the raise builds a new list and hands the
+    // old one to the raise, which lets it go when it ends. So a raise copies no shared ownership.
     void Raise(Args... args) const {
-        const auto snapshot = _entries;
-        for (const Entry& entry : *snapshot) entry.handler(args...);
+        const RaiseScope raising(*this);
+        for (const Entry& entry : *_entries) entry.handler(args...);
     }
 
     std::size_t Count() const { return _entries->size(); }
@@ -71,11 +74,31 @@ private:
         return bits;
     }
 
+    using Entries = std::shared_ptr<const std::vector<Entry>>;
+
+    class RaiseScope {
+    public:
+        explicit RaiseScope(const Event& event) : _event(event) { ++_event._raising; }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+        ~RaiseScope() {
+            if (--_event._raising == 0) _event._retired.clear();
+        }
+
+    private:
+        const Event& _event;
+    };
+
+    void Replace(Entries next) {
+        if (_raising > 0) _retired.push_back(std::move(_entries));
+        _entries = std::move(next);
+    }
+
     Token Insert(const void* target, MethodBits method, Handler handler) {
         auto next = std::make_shared<std::vector<Entry>>(*_entries);
         const Token token = ++_lastToken;
         next->push_back(Entry{token, target, method, std::move(handler)});
-        _entries = std::move(next);
+        Replace(std::move(next));
         return token;
     }
 
@@ -85,11 +108,14 @@ private:
             if (!matches((*_entries)[i])) continue;
             auto next = std::make_shared<std::vector<Entry>>(*_entries);
             next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-            _entries = std::move(next);
+            Replace(std::move(next));
             return;
         }
     }
 
-    std::shared_ptr<const std::vector<Entry>> _entries = std::make_shared<const std::vector<Entry>>();
+    Entries _entries = std::make_shared<const std::vector<Entry>>();
     Token _lastToken = 0;
+    // Raises under way (nested ones count), and the lists they still walk.
+    mutable int _raising = 0;
+    mutable std::vector<Entries> _retired;
 };

@@ -96,3 +96,16 @@ TEST(Base64, RejectsTextThatIsNotPaddedStandardBase64) {
     for (const char* text : {"Zg", "Zg=", "Z===", "Zg=A", "Zm9v-A==", "Zm9v_A==", "Zg==Zg==", "Zm 9"})
         EXPECT_FALSE(Kavu::Util::Base64::Decode(text).has_value()) << text;
 }
+
+TEST(Base64, RejectsABadSymbolAtEveryPlaceOfEveryGroup) {
+    const std::string good = "Zm9vYmFyZm9v";  // three whole groups
+    ASSERT_TRUE(Kavu::Util::Base64::Decode(good).has_value());
+    for (std::size_t place = 0; place < good.size(); ++place)
+        for (const char bad : {'*', '=', '-', '\0', '\x80', '\xff', '~'}) {
+            std::string text = good;
+            text[place] = bad;
+            if (bad == '=' && place >= good.size() - 2) continue;  // a padded ending, which is good
+            EXPECT_FALSE(Kavu::Util::Base64::Decode(text).has_value())
+                << "place " << place << ", symbol " << static_cast<int>(static_cast<unsigned char>(bad));
+        }
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -51,24 +52,26 @@ struct KindRow {
     std::string_view prefix;
     Kind kind;
     std::size_t minimumFields;
+    std::size_t fieldsRead;  // at most: the split stops there
 };
 
 // Tested in this order; the first whose name starts the message wins.
 constexpr std::array<KindRow, 14> kKinds{{
-    {deviceInitializedString, Kind::Initialized, 1},
-    {deviceLog, Kind::Log, 2},
-    {deviceDeInitializedString, Kind::DeInitialized, 1},
-    {deviceErrorString, Kind::Error, 1},
-    {deviceDiscoveredPeripheral, Kind::DiscoveredPeripheral, 3},
-    {deviceRetrievedConnectedPeripheral, Kind::RetrievedConnectedPeripheral, 3},
-    {deviceConnectedPeripheral, Kind::ConnectedPeripheral, 2},
-    {deviceDisconnectedPeripheral, Kind::DisconnectedPeripheral, 2},
-    {deviceDiscoveredService, Kind::DiscoveredService, 3},
-    {deviceDiscoveredCharacteristic, Kind::DiscoveredCharacteristic, 4},
-    {deviceDidWriteCharacteristic, Kind::DidWriteCharacteristic, 2},
-    {deviceDidUpdateNotificationStateForCharacteristic, Kind::DidUpdateNotificationStateForCharacteristic, 3},
-    {deviceDidUpdateValueForCharacteristic, Kind::DidUpdateValueForCharacteristic, 4},
-    {deviceRequestMtu, Kind::MtuChanged, 3},
+    {deviceInitializedString, Kind::Initialized, 1, 1},
+    {deviceLog, Kind::Log, 2, 2},
+    {deviceDeInitializedString, Kind::DeInitialized, 1, 1},
+    {deviceErrorString, Kind::Error, 1, 2},
+    {deviceDiscoveredPeripheral, Kind::DiscoveredPeripheral, 3, 5},
+    {deviceRetrievedConnectedPeripheral, Kind::RetrievedConnectedPeripheral, 3, 3},
+    {deviceConnectedPeripheral, Kind::ConnectedPeripheral, 2, 2},
+    {deviceDisconnectedPeripheral, Kind::DisconnectedPeripheral, 2, 2},
+    {deviceDiscoveredService, Kind::DiscoveredService, 3, 3},
+    {deviceDiscoveredCharacteristic, Kind::DiscoveredCharacteristic, 4, 4},
+    {deviceDidWriteCharacteristic, Kind::DidWriteCharacteristic, 2, 2},
+    {deviceDidUpdateNotificationStateForCharacteristic, Kind::DidUpdateNotificationStateForCharacteristic, 3,
+     3},
+    {deviceDidUpdateValueForCharacteristic, Kind::DidUpdateValueForCharacteristic, 4, 4},
+    {deviceRequestMtu, Kind::MtuChanged, 3, 3},
 }};
 
 // Whether a row may be tested before the rows above it without changing the winner: no earlier name is a
@@ -92,17 +95,20 @@ const KindRow* KindOf(std::string_view message) {
     return row == kKinds.end() ? nullptr : &*row;
 }
 
-// Every "~" separates two fields; empty fields count.
-void Split(std::string_view message, std::vector<std::string_view>& fields) {
+// Every "~" separates two fields; empty fields count. Stops after the first count fields: a field's end
+// is found all the same, the fields after it are not.
+void Split(std::string_view message, std::vector<std::string_view>& fields, std::size_t count) {
     fields.clear();
     std::size_t start = 0;
-    while (true) {
+    while (fields.size() < count) {
         const std::size_t separator = message.find('~', start);
         fields.push_back(message.substr(start, separator - start));
         if (separator == std::string_view::npos) return;
         start = separator + 1;
     }
 }
+
+constexpr std::size_t kAllFields = std::numeric_limits<std::size_t>::max();
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
@@ -168,15 +174,18 @@ void BluetoothDeviceScript::OnBluetoothMessage(std::optional<std::string_view> m
     // Last to go: a "DeInitialized" destroys this receiver only once the message has been handled.
     const Engine::HandlingScope handling(Object().GetEngine());
     std::vector<std::string_view> fields = std::move(_fields);
-    Split(*message, fields);
-    if (Logger().IsEnabledFor(Kavu::LogLevel::Verbose)) Logger().Verbose(FieldDump(fields));
-    Dispatch(*message, fields);
+    const KindRow* row = KindOf(*message);
+    // The verbose line shows every field; otherwise only those the kind reads are split off.
+    const bool verbose = Logger().IsEnabledFor(Kavu::LogLevel::Verbose);
+    Split(*message, fields, verbose || !row ? kAllFields : row->fieldsRead);
+    if (verbose) Logger().Verbose(FieldDump(fields));
+    if (row) Dispatch(static_cast<std::size_t>(row - kKinds.data()), fields);
     _fields = std::move(fields);
 }
 
-void BluetoothDeviceScript::Dispatch(std::string_view message, const std::vector<std::string_view>& fields) {
-    const KindRow* row = KindOf(message);
-    if (!row || fields.size() < row->minimumFields) return;
+void BluetoothDeviceScript::Dispatch(std::size_t kind, const std::vector<std::string_view>& fields) {
+    const KindRow* row = &kKinds[kind];
+    if (fields.size() < row->minimumFields) return;
     switch (row->kind) {
         case Kind::Initialized:
             Call(Take(InitializedAction));

@@ -79,7 +79,8 @@ protected:
 private:
     static Kavu::KavuLogger& Logger();
 
-    void Dispatch(std::string_view message, const std::vector<std::string_view>& fields);
+    // kind: the row of the message's kind in the table of kinds.
+    void Dispatch(std::size_t kind, const std::vector<std::string_view>& fields);
     void OnDiscoveredPeripheral(const std::vector<std::string_view>& fields);
 
     // Reused between messages so that steady-state dispatch allocates nothing. Each call moves them out

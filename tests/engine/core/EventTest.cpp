@@ -58,6 +58,25 @@ TEST(EventTest, RaiseUsesSnapshotTakenAtStart) {
     EXPECT_EQ(calls, 101);
 }
 
+TEST(EventTest, NestedRaisesEachKeepTheirSnapshotThroughChanges) {
+    Event<int> event;
+    std::vector<std::string> journal;
+    event.Add([&](int depth) {
+        journal.push_back("first " + std::to_string(depth));
+        if (depth == 0) {
+            event.Raise(1);  // sees the list as it is now
+            event.Clear();   // the outer raise still has its second handler to run
+            event.Add([&](int) { journal.push_back("added"); });
+        }
+    });
+    event.Add([&](int depth) { journal.push_back("second " + std::to_string(depth)); });
+    event.Raise(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first 0", "first 1", "second 1", "second 0"}));
+    journal.clear();
+    event.Raise(0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"added"}));
+}
+
 TEST(EventTest, EditorEventInvokesListeners) {
     EditorEvent<float> event;
     float seen = 0;
