@@ -8,6 +8,7 @@
 #include "sdk/client/MotionInfo.h"
 #include "sdk/client/MotionType.h"
 #include "sdk/client/TouchType.h"
+#include "sdk/client/protocol/UpdateReader.h"
 
 namespace Kavu {
 
@@ -24,58 +25,83 @@ void Raise(const Callback& callback, Args&&... args) {
     if (callback) callback(std::forward<Args>(args)...);
 }
 
+// Gives the decoder's contents back when the notification is done, unless a nested one did already.
+class LentContents {
+public:
+    explicit LentContents(std::unique_ptr<Proto::UpdateContents>& home)
+        : _home(home), _contents(home ? std::move(home) : std::make_unique<Proto::UpdateContents>()) {}
+    LentContents(const LentContents&) = delete;
+    LentContents& operator=(const LentContents&) = delete;
+    ~LentContents() {
+        if (!_home) _home = std::move(_contents);
+    }
+    Proto::UpdateContents& operator*() const { return *_contents; }
+
+private:
+    std::unique_ptr<Proto::UpdateContents>& _home;
+    std::unique_ptr<Proto::UpdateContents> _contents;
+};
+
 }  // namespace
 
-bool Watch::Decoder::Select(Bytes data) {
+void Watch::Decoder::Read(Bytes data, Proto::UpdateContents& contents) {
+    if (Proto::UpdateReader::Read(data, contents)) return;
     const auto parsed = _parser.Parse(data);
-    const Proto::Update& update = *parsed;
-    return std::none_of(update.signals().begin(), update.signals().end(),
-                        [](int signal) { return signal == Proto::Update::DISCONNECT; });
+    contents.Assign(*parsed);
+}
+
+bool Watch::Decoder::Select(Bytes data) {
+    const LentContents contents(_contents);
+    Read(data, *contents);
+    return std::ranges::none_of((*contents).signals,
+                                [](int signal) { return signal == Proto::Update::DISCONNECT; });
 }
 
 void Watch::Decoder::Decode(Bytes data) {
-    const auto parsed = _parser.Parse(data);
-    const Proto::Update& update = *parsed;
-    if (const int frames = update.sensorframes_size(); frames > 0)
-        UpdateSensors(update.sensorframes(frames - 1));
-    for (const Proto::Gesture& gesture : update.gestures())
-        Raise(_watch.OnGesture, static_cast<Interaction::Gesture>(gesture.type()));
-    for (const Proto::TouchEvent& touch : update.touchevents()) RaiseTouch(touch);
-    for (const Proto::ButtonEvent& button : update.buttonevents())
-        Raise(_watch.OnMotionEvent,
-              MotionEventArgs(MotionType::Button, static_cast<MotionInfo>(button.id())));
-    for (const Proto::RotaryEvent& rotary : update.rotaryevents())
+    const LentContents lent(_contents);
+    const Proto::UpdateContents& contents = *lent;
+    Read(data, *lent);
+    if (contents.hasFrame) UpdateSensors(contents.lastFrame);
+    for (const int gesture : contents.gestures)
+        Raise(_watch.OnGesture, static_cast<Interaction::Gesture>(gesture));
+    for (const Proto::UpdateContents::Touch& touch : contents.touches) RaiseTouch(touch);
+    for (const int button : contents.buttons)
+        Raise(_watch.OnMotionEvent, MotionEventArgs(MotionType::Button, static_cast<MotionInfo>(button)));
+    for (const int step : contents.rotarySteps)
         Raise(_watch.OnMotionEvent,
               MotionEventArgs(MotionType::Rotary,
-                              rotary.step() > 0 ? MotionInfo::CounterClockwise : MotionInfo::Clockwise));
-    for (const int signal : update.signals())
+                              step > 0 ? MotionInfo::CounterClockwise : MotionInfo::Clockwise));
+    for (const int signal : contents.signals)
         if (signal == Proto::Update::DISCONNECT) _watch.Disconnect();
 }
 
 // A frame that lacks a vector is skipped whole, so that no value is overwritten with the library's zeros.
-void Watch::Decoder::UpdateSensors(const Proto::SensorFrame& f) {
-    if (!f.has_gyro() || !f.has_acc() || !f.has_grav() || !f.has_quat()) {
+void Watch::Decoder::UpdateSensors(const Proto::UpdateContents::Frame& f) {
+    if (!f.gyro.present || !f.acc.present || !f.grav.present || !f.quat.present) {
         Logger().Warning("Skipping a sensor frame that lacks a vector");
         return;
     }
-    _watch._acceleration = Vector3(f.acc().y(), f.acc().z(), -f.acc().x());
-    _watch._gravity = Vector3(f.grav().y(), f.grav().z(), -f.grav().x());
-    _watch._angularVelocity = Vector3(-f.gyro().y(), -f.gyro().z(), f.gyro().x());
-    _watch._orientation = Quaternion(-f.quat().y(), -f.quat().z(), f.quat().x(), f.quat().w());
+    const float* acc = f.acc.values;
+    const float* grav = f.grav.values;
+    const float* gyro = f.gyro.values;
+    const float* quat = f.quat.values;  // w, x, y, z
+    _watch._acceleration = Vector3(acc[1], acc[2], -acc[0]);
+    _watch._gravity = Vector3(grav[1], grav[2], -grav[0]);
+    _watch._angularVelocity = Vector3(-gyro[1], -gyro[2], gyro[0]);
+    _watch._orientation = Quaternion(-quat[2], -quat[3], quat[1], quat[0]);
     Raise(_watch.OnAccelerationUpdated, *_watch._acceleration);
     Raise(_watch.OnGravityUpdated, *_watch._gravity);
     Raise(_watch.OnAngularVelocityUpdated, *_watch._angularVelocity);
     Raise(_watch.OnOrientationUpdated, *_watch._orientation);
 }
 
-void Watch::Decoder::RaiseTouch(const Proto::TouchEvent& touch) {
-    if (touch.coords().empty()) {
+void Watch::Decoder::RaiseTouch(const Proto::UpdateContents::Touch& touch) {
+    if (!touch.hasCoords) {
         Logger().Warning("Skipping a touch event without coordinates");
         return;
     }
-    const Proto::Vec2& first = touch.coords(0);
     Raise(_watch.OnTouchEvent,
-          TouchEventArgs(static_cast<TouchType>(touch.eventtype()), Vector2(first.x(), first.y())));
+          TouchEventArgs(static_cast<TouchType>(touch.eventType), Vector2(touch.x, touch.y)));
 }
 
 }  // namespace Kavu

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "sdk/client/Watch.h"
 #include "sdk/client/protocol/ArenaParser.h"
 #include "sdk/client/protocol/Proto.h"
+#include "sdk/client/protocol/UpdateContents.h"
 
 namespace Kavu {
 
@@ -20,11 +23,17 @@ public:
     void Decode(Bytes data);
 
 private:
-    void UpdateSensors(const Proto::SensorFrame& f);
-    void RaiseTouch(const Proto::TouchEvent& touch);
+    // The notification's contents: walked straight from the wire in the watch's usual form, otherwise
+    // parsed by the library (which throws Proto::ParseError for what is no Update).
+    void Read(Bytes data, Proto::UpdateContents& contents);
+    void UpdateSensors(const Proto::UpdateContents::Frame& f);
+    void RaiseTouch(const Proto::UpdateContents::Touch& touch);
 
     Watch& _watch;
-    // Keeps decoding off the heap; a callback that makes the watch decode again gets a message of its own.
+    // Reused between notifications, lent to one while it is decoded: a callback that makes the watch
+    // decode again gets contents of its own.
+    std::unique_ptr<Proto::UpdateContents> _contents = std::make_unique<Proto::UpdateContents>();
+    // Keeps the library's parsing off the heap.
     Proto::ArenaParser<Proto::Update> _parser;
 };
 
