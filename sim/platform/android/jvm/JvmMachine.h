@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,10 @@ namespace Kavu::Sim {
 // makes from the main thread; it then lasts as long as the process, as a machine must.
 class JvmMachine {
 public:
-    static JniRuntime& Get();
+    // The jars are put on the class path beside the plugin's by the call that starts the machine.
+    static JniRuntime& Get(std::span<const std::string> moreJars = {});
     // What it starts with: a small heap and one garbage collector thread suit a plugin that keeps little.
-    static std::vector<std::string> Options();
+    static std::vector<std::string> Options(std::span<const std::string> moreJars = {});
 };
 
 }  // namespace Kavu::Sim
