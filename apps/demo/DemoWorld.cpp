@@ -15,7 +15,7 @@ DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const PlatformChoic
 DemoWorld::DemoWorld(Clock& clock, std::shared_ptr<UpdateSource> source, const PlatformChoice& platform,
                      const std::string& recordFile)
     : _radio(Radio::Create(clock)) {
-    if (!recordFile.empty() && !platform.IsAndroid())
+    if (!recordFile.empty() && !platform.Records())
         throw std::invalid_argument(
             "--record keeps the Android plugin's messages: use it with --platform android");
     platform.Apply();

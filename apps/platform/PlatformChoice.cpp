@@ -7,6 +7,8 @@
 #include "sdk/client/transport/android/AndroidGatt.h"
 #include "sim/platform/android/AndroidBlePlugin.h"
 #include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/platform/android/jvm/JvmMachine.h"
+#include "sim/platform/android/jvm/JvmPluginHost.h"
 #include "sim/platform/macos/OsxLibraryHost.h"
 #include "sim/platform/uwp/UwpStackRegistration.h"
 #include "sim/platform/windows/WindowsBleLibrary.h"
@@ -16,8 +18,9 @@ using namespace Kavu::Sim;
 namespace {
 
 // Each in the setting where its backend connects.
-constexpr std::array<PlatformChoice, 4> kChoices = {{
+constexpr std::array<PlatformChoice, 5> kChoices = {{
     {"android", RuntimePlatform::Android, false},
+    {"android-jvm", RuntimePlatform::Android, false, true},
     {"windows-editor", RuntimePlatform::WindowsEditor, true},
     {"macos-editor", RuntimePlatform::OSXEditor, true},
     {"uwp", RuntimePlatform::WSAPlayer, false},
@@ -47,6 +50,9 @@ std::shared_ptr<void> PlatformChoice::Install(const std::shared_ptr<Radio>& radi
     Apply();
     switch (platform) {
         case RuntimePlatform::Android: {
+            if (jvm)
+                return std::make_shared<JvmPluginHost>(JvmMachine::Get(),
+                                                       std::string(AndroidGatt::kPluginClassName), radio);
             auto stack = std::make_shared<AndroidStack>(radio);
             if (recorder) stack->plugin->SetRecorder(std::move(recorder));
             return stack;
