@@ -1,6 +1,7 @@
 // The sanitizers' options for a program that starts a Java virtual machine, compiled into that program
 // alone. The machine handles SIGSEGV itself (its implicit null checks and safepoints), and what it
-// allocates and synchronises inside its own libraries is its own.
+// allocates inside its own libraries it keeps until the process ends. ThreadSanitizer reports nothing
+// from it: it needs the signal alone.
 extern "C" {
 
 const char* __asan_default_options() {
@@ -12,6 +13,6 @@ const char* __lsan_default_options() {
 }
 
 const char* __tsan_default_options() {
-    return "handle_segv=0:suppressions=" KAVU_SANITIZERS_DIR "/jvm-tsan.supp";
+    return "handle_segv=0";
 }
 }

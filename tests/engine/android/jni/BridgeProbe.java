@@ -51,6 +51,17 @@ public final class BridgeProbe {
         return out;
     }
 
+    // The machine finds the null through a SIGSEGV of its own, in code it compiled.
+    public static int nullLength() {
+        int total = 0;
+        for (int i = 0; i < 20000; ++i) total += length(i < 19999 ? "kavu" : null);
+        return total;
+    }
+
+    private static int length(String text) {
+        return text.length();
+    }
+
     public static void fail(String message) {
         throw new IllegalStateException(message);
     }

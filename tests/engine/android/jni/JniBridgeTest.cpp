@@ -28,7 +28,7 @@ protected:
         auto probe = JniRuntime::Current()->Class(kProbe);
         for (const char* method : {"echo", "codePoints", "loneSurrogate", "see", "name"})
             probe->DeclareReturnType(method, "Ljava/lang/String;");
-        for (const char* method : {"twice", "stillReachable", "threads"})
+        for (const char* method : {"twice", "stillReachable", "threads", "nullLength"})
             probe->DeclareReturnType(method, "I");
         probe->DeclareReturnType("not", "Z");
         probe->DeclareReturnType("reversed", "[B");
@@ -141,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "fail",
                    {std::string("boom")},
                    "com.kavu.test.BridgeProbe.fail threw java.lang.IllegalStateException: boom"},
+        FaultyCall{"NullDereference",
+                   "nullLength",
+                   {},
+                   "BridgeProbe.nullLength threw java.lang.NullPointerException"},
         FaultyCall{"NoSuchMethod", "vanish", {}, "BridgeProbe.vanish()V threw java.lang.NoSuchMethodError"},
         FaultyCall{
             "WrongArgumentType", "twice", {true}, "BridgeProbe.twice(Z)I threw java.lang.NoSuchMethodError"},
