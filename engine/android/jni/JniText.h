@@ -3,7 +3,6 @@
 #include <jni.h>
 
 #include <string>
-#include <string_view>
 
 // Text across JNI. The machine's own conversions use modified UTF-8, which writes U+0000 as two bytes and
 // a character beyond U+FFFF as two three-byte surrogates; these go through UTF-16 instead, so that a
@@ -12,7 +11,7 @@
 class JniText {
 public:
     // A new local reference; null for text that is not valid UTF-8 or when the machine has no room.
-    static jstring ToJava(JNIEnv* env, std::string_view text);
+    static jstring ToJava(JNIEnv* env, const std::string& text);
     // Replaces out with the string's UTF-8; false for null or for a string with an unpaired surrogate.
     static bool FromJava(JNIEnv* env, jstring text, std::string& out);
 };

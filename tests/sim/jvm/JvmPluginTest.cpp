@@ -145,6 +145,21 @@ TEST_F(JvmPlugin, DisabledBluetoothAnswersInitializeWithAnError) {
     EXPECT_EQ(Run(0.1f), std::vector<std::string>{"Error~Bluetooth is turned off"});
 }
 
+// The plugin passes its constant names every time; whatever names come are taken as given.
+TEST_F(JvmPlugin, SendMessageDeliversToTheObjectAndMethodItNames) {
+    const auto pluginClass = JavaBridge::FindClass(kClassName);
+    const auto send = [&](const char* object, const char* method, const char* text) {
+        pluginClass->CallStatic(
+            "sendMessage",
+            std::vector<JavaValue>{std::string(object), std::string(method), std::string(text)});
+    };
+    send("BluetoothLEReceiver", "OnBluetoothMessage", "one");
+    send("Elsewhere", "OnBluetoothMessage", "two");
+    send("BluetoothLEReceiver", "OnBluetoothData", "three");
+    send("BluetoothLEReceiver", "OnBluetoothMessage", "four");
+    EXPECT_EQ(Run(0.02f), (std::vector<std::string>{"one", "four"}));
+}
+
 TEST_F(JvmPlugin, TheSdksLogLinesReachTheHost) {
     Call("androidBluetoothLog", {std::string("[Watch] \xF0\x9F\x98\x80")});
     EXPECT_EQ(host->LogLines(), std::vector<std::string>{"[Watch] \xF0\x9F\x98\x80"});

@@ -52,4 +52,8 @@ std::vector<std::string> JvmPluginHost::LogLines() const {
     return _central->LogLines();
 }
 
+RadioCentral& JvmPluginHost::Central() const {
+    return *_central;
+}
+
 }  // namespace Kavu::Sim

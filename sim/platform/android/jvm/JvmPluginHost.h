@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/radio/Radio.h"
+#include "sim/radio/RadioCentral.h"
 
 class JniObject;
 class JniRuntime;
@@ -29,6 +30,8 @@ public:
 
     // The lines the SDK logged through androidBluetoothLog.
     std::vector<std::string> LogLines() const;
+    // What the radio reports to: its answers cross into the Java plugin.
+    RadioCentral& Central() const;
 
 private:
     std::shared_ptr<JniObject> _plugin;

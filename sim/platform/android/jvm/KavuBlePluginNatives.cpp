@@ -1,10 +1,12 @@
 #include "sim/platform/android/jvm/KavuBlePluginNatives.h"
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/android/jni/JniException.h"
@@ -124,15 +126,53 @@ void Log(JNIEnv* env, jclass, jint id, jstring text) {
     if (host && line) host->AddLogLine(std::move(*line));
 }
 
-// Reused on the calling thread: only the message's own copy for the queue is new.
-thread_local std::array<std::string, 3> t_fields;
+// A name the plugin passes as the same constant String every time: converted once, then known by
+// identity, which costs one JNI call instead of three. The constant lives as long as the class, and so
+// does the reference kept to it.
+class ConstantText {
+public:
+    // The string's text, converted into buffer when it is not the constant; false if it cannot be read.
+    bool Read(JNIEnv* env, jstring text, std::string& buffer, std::string_view& out) {
+        const Known* known = _known.load(std::memory_order_acquire);
+        if (known && env->IsSameObject(known->string, text)) {
+            out = known->text;
+            return true;
+        }
+        if (!JniText::FromJava(env, text, buffer)) return false;
+        if (!known) Remember(env, text, buffer);
+        out = buffer;
+        return true;
+    }
+
+private:
+    struct Known {
+        jobject string;
+        std::string text;
+    };
+
+    void Remember(JNIEnv* env, jstring text, const std::string& converted) {
+        auto* known = new Known{env->NewGlobalRef(text), converted};
+        const Known* none = nullptr;
+        if (!_known.compare_exchange_strong(none, known, std::memory_order_acq_rel)) {
+            env->DeleteGlobalRef(known->string);
+            delete known;
+        }
+    }
+
+    std::atomic<const Known*> _known{nullptr};
+};
+
+ConstantText g_receiver;
+ConstantText g_method;
+thread_local std::string t_receiver, t_method;
 
 void SendMessage(JNIEnv* env, jclass, jstring receiver, jstring method, jstring message) {
-    auto& [object, name, text] = t_fields;
-    if (!JniText::FromJava(env, receiver, object) || !JniText::FromJava(env, method, name) ||
+    std::string_view object, name;
+    std::string text;
+    if (!g_receiver.Read(env, receiver, t_receiver, object) || !g_method.Read(env, method, t_method, name) ||
         !JniText::FromJava(env, message, text))
         return;
-    Engine::Post(object, name, text);
+    Engine::Post(std::string(object), std::string(name), std::move(text));
 }
 
 template <class Function>
