@@ -160,6 +160,16 @@ TEST_F(JvmPlugin, SendMessageDeliversToTheObjectAndMethodItNames) {
     EXPECT_EQ(Run(0.02f), (std::vector<std::string>{"one", "four"}));
 }
 
+// Neither a crash nor an exception left pending on the calling thread.
+TEST_F(JvmPlugin, AnExceptionThrownByAPluginMethodIsLoggedAndTheNextCallWorks) {
+    LogCapture log;
+    Call("androidBluetoothConnectToPeripheral", {std::string("watch")});
+    EXPECT_TRUE(log.Contains("com.kavu.ble.KavuBlePlugin.androidBluetoothConnectToPeripheral threw "
+                             "java.lang.IllegalArgumentException: watch is not a valid Bluetooth address"));
+    Call("androidBluetoothInitialize", {true, false});
+    EXPECT_EQ(Run(0.1f), std::vector<std::string>{"Initialized"});
+}
+
 TEST_F(JvmPlugin, TheSdksLogLinesReachTheHost) {
     Call("androidBluetoothLog", {std::string("[Watch] \xF0\x9F\x98\x80")});
     EXPECT_EQ(host->LogLines(), std::vector<std::string>{"[Watch] \xF0\x9F\x98\x80"});

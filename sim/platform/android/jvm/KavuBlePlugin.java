@@ -3,6 +3,7 @@ package com.kavu.ble;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.regex.Pattern;
 
 /**
  * The Android BLE plugin that the SDK's Android backend calls, here over the simulated radio: each method
@@ -14,6 +15,7 @@ public final class KavuBlePlugin {
     private static final String RECEIVER = "BluetoothLEReceiver";
     private static final String METHOD = "OnBluetoothMessage";
     private static final KavuBlePlugin INSTANCE = new KavuBlePlugin();
+    private static final Pattern ADDRESS = Pattern.compile("([0-9A-F]{2}:){5}[0-9A-F]{2}");
 
     private int host;
     private boolean initialized;
@@ -100,6 +102,9 @@ public final class KavuBlePlugin {
     }
 
     public void androidBluetoothConnectToPeripheral(String name) {
+        // As Android's BluetoothAdapter.getRemoteDevice does with what is no address.
+        if (!ADDRESS.matcher(name).matches())
+            throw new IllegalArgumentException(name + " is not a valid Bluetooth address");
         int served = readyHost();
         if (served != 0) connect(served, name);
     }
