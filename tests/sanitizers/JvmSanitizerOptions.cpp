@@ -1,7 +1,7 @@
 // The sanitizers' options for a program that starts a Java virtual machine, compiled into that program
 // alone. The machine handles SIGSEGV itself (its implicit null checks and safepoints), and what it
-// allocates inside its own libraries it keeps until the process ends. ThreadSanitizer reports nothing
-// from it: it needs the signal alone.
+// allocates inside its own libraries it keeps until the process ends, and what its threads hand each
+// other inside libjvm is its own.
 extern "C" {
 
 const char* __asan_default_options() {
@@ -13,6 +13,6 @@ const char* __lsan_default_options() {
 }
 
 const char* __tsan_default_options() {
-    return "handle_segv=0";
+    return "handle_segv=0:suppressions=" KAVU_SANITIZERS_DIR "/jvm-tsan.supp";
 }
 }
