@@ -53,6 +53,7 @@ DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
     CommandLine()
         .Flag("--help", [&] { options.help = true; })
         .Flag("-h", [&] { options.help = true; })
+        .Flag("--version", [&] { options.version = true; })
         .Flag("--window", [&] { options.window = true; })
         .Value("--virtual", [&](const std::string& v) { options.virtualSeconds = Seconds(v); })
         .Value("--watch-name", [&](const std::string& v) { options.watchName = v; })
@@ -86,7 +87,8 @@ DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
 }
 
 const char* DemoOptions::Usage() {
-    return R"(kavu_demo: the launcher, or the example scene, against a simulated watch, on a simulated headset.
+    return R"(Usage: kavu_demo [options]
+The launcher, or the example scene, against a simulated watch, on a simulated headset.
 
 A simulated watch and two decoys (one that serves no protocol, one that never answers a connection)
 advertise on a virtual radio. The watch manager finds the watch by name and connects.
@@ -121,8 +123,17 @@ Options (each also as --name=value):
   --size WIDTHxHEIGHT        the picture's size in pixels, or the window's at its start (default 1280x720)
   --window                   show the headset's view live in a window (real time; the terminal prints
                              the events)
+  --version                  the demo's version
   --help                     this text
 
 In real time the view refreshes in place; stop with Ctrl-C (or close the window).
+
+Examples:
+  kavu_demo                                        the launcher live on the terminal
+  kavu_demo --virtual 120                          the launcher's tour in virtual time, then its steps
+  kavu_demo --script my-tour.txt --virtual 60      the launcher played from a user script
+  kavu_demo --scene sensors --virtual 60           the example scene for a minute of virtual time
+  kavu_demo --virtual 9 --snapshot view.png --at 8.7   the headset's view at 8.7 s as a picture
+  kavu_demo --window                               live in a window, the mouse as the gaze
 )";
 }

@@ -180,12 +180,22 @@ int Run(const DemoOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    DemoOptions options;
     try {
-        const DemoOptions options = DemoOptions::Parse(argc, argv);
-        if (options.help) {
-            std::cout << DemoOptions::Usage();
-            return 0;
-        }
+        options = DemoOptions::Parse(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "kavu_demo: " << e.what() << "\nkavu_demo --help lists the options.\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << DemoOptions::Usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "kavu_demo " << KAVU_VERSION << "\n";
+        return 0;
+    }
+    try {
         std::signal(SIGINT, RequestStop);
         return Run(options);
     } catch (const std::exception& e) {
