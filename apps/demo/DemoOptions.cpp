@@ -10,12 +10,15 @@
 
 namespace {
 
-// A positive, finite number of seconds that the engine's clock can count.
-double Seconds(const std::string& text) {
+// A finite number of seconds that the engine's clock can count, and more than 0 unless zero is allowed.
+double Seconds(const std::string& text, bool zeroAllowed = false) {
     double seconds = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || !(seconds > 0))
-        throw std::invalid_argument("not a positive number of seconds: " + text);
+    const bool inRange = zeroAllowed ? seconds >= 0 : seconds > 0;
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || !inRange)
+        throw std::invalid_argument(std::string(zeroAllowed ? "not a number of seconds from 0 on: "
+                                                            : "not a positive number of seconds: ") +
+                                    text);
     if (!ClockTime::FromSeconds(seconds))
         throw std::invalid_argument("more seconds than the clock can count: " + text);
     return seconds;
@@ -23,7 +26,7 @@ double Seconds(const std::string& text) {
 
 // A time within the run, from its start (0) on.
 double Moment(const std::string& text) {
-    return text == "0" ? 0.0 : Seconds(text);
+    return Seconds(text, true);
 }
 
 // "WIDTHxHEIGHT", each 1 to 8192 pixels.

@@ -172,8 +172,10 @@ int Run(const DemoOptions& options) {
     }
     PrintNewLogLines(log);
     if (auto* recorder = world->Recorder()) {
+        if (const auto error = recorder->WriteError()) throw std::runtime_error(*error);
         std::cout << "Recorded " << recorder->Count() << " messages to " << options.recordFile << "\n";
     }
+    if (!std::cout.flush()) throw std::runtime_error("cannot write the standard output");
     return 0;
 }
 
