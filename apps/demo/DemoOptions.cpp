@@ -58,6 +58,7 @@ DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
         .Flag("-h", [&] { options.help = true; })
         .Flag("--version", [&] { options.version = true; })
         .Flag("--window", [&] { options.window = true; })
+        .Flag("--list-widgets", [&] { options.listWidgets = true; })
         .Value("--virtual", [&](const std::string& v) { options.virtualSeconds = Seconds(v); })
         .Value("--watch-name", [&](const std::string& v) { options.watchName = v; })
         .Value("--scene", [&](const std::string& v) { options.scene = SceneNamed(v); })
@@ -113,7 +114,10 @@ and the wrist tracker's calibration and posed wrist.
 Options (each also as --name=value):
   --virtual SECONDS          run SECONDS of virtual time as fast as possible, then print a summary
   --scene launcher|sensors   the launcher (default) or the example scene
-  --script FILE              the launcher's user script (default: the built-in tour)
+  --script FILE              the launcher's user script (default: the built-in tour); one action a
+                             line, "<seconds> <command> [args]": aim NAME, slide FRACTION NAME, tap,
+                             palmup, palmdown, pinch, key, linkloss ("aim bubble": the nearest bubble)
+  --list-widgets             the widget names aim and slide take, one a line
   --watch-name NAME          the name fragment the watch manager looks for (default "Kavu Watch")
   --scenario FILE            the example scene's scenario script for the watch (default: a built-in
                              tour of every input)

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 
+#include "apps/demo/ClosestNames.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -26,7 +28,33 @@ const Quaternion kResting = Quaternion::Euler(45.0f, 0.0f, 0.0f);
 
 ScriptedUser::ScriptedUser(Engine& engine, const LauncherScene& scene, UserWatchSource& wrist,
                            Kavu::Sim::SimulatedWatch& watch, UserScript script)
-    : _engine(engine), _scene(scene), _wrist(wrist), _watch(watch), _script(std::move(script)) {}
+    : _engine(engine), _scene(scene), _wrist(wrist), _watch(watch), _script(std::move(script)) {
+    CheckTargets();
+}
+
+std::vector<std::string> ScriptedUser::WidgetNames(const Engine& engine) {
+    std::vector<std::string> names;
+    for (SceneObject* object : engine.Objects())
+        if (object->GetComponent<Clickable>() && !object->GetComponent<Bubble>() &&
+            std::find(names.begin(), names.end(), object->Name()) == names.end())
+            names.push_back(object->Name());
+    return names;
+}
+
+void ScriptedUser::CheckTargets() const {
+    const std::vector<std::string> names = WidgetNames(_engine);
+    for (const UserScript::Action& action : _script.Actions()) {
+        if (action.target.empty() || action.target == "bubble" ||
+            std::find(names.begin(), names.end(), action.target) != names.end())
+            continue;
+        std::string closest;
+        for (const std::string& name : ClosestNames::To(action.target, names))
+            closest += (closest.empty() ? "\"" : ", \"") + name + "\"";
+        throw std::invalid_argument(_script.Where(action) + ": no widget is named \"" + action.target +
+                                    "\"; the closest names are " + closest +
+                                    " (kavu_demo --list-widgets lists them all)");
+    }
+}
 
 void ScriptedUser::Drive() {
     if (_pinching) {
@@ -143,7 +171,11 @@ void ScriptedUser::Aim() {
         point = _bubble->GetTransform().Position();
     } else {
         const SceneObject* widget = _engine.Find(_target);
-        if (!widget) return;
+        if (!widget) {
+            // Not shown now: the ray leaves what it was on, so that a tap clicks nothing.
+            _wrist.Hold(kResting);
+            return;
+        }
         const Transform& transform = widget->GetTransform();
         // A slider's value runs along its track, the parent.
         point = _slide && transform.Parent() ? transform.Parent()->TransformPoint({_fraction, 0.0f, 0.0f})
