@@ -38,6 +38,7 @@ std::vector<std::string> LauncherSession::WidgetNames() {
 
 void LauncherSession::Step() {
     _user.Drive();
+    _view.NoteUserActions(_user.TakeDone());
     _engine.Step();
-    _view.Sample(_user.TakeDone());
+    _view.Sample();
 }

@@ -120,11 +120,12 @@ void ScriptedUser::AimAtNextWidget(int direction) {
              .target = shown[static_cast<std::size_t>((index % count + count) % count)]});
 }
 
-void ScriptedUser::PerformNow(Kind kind) {
+void ScriptedUser::PerformNow(Kind kind, std::string described) {
     UserScript::Action action;
     action.at = Time::time();
     action.kind = kind;
     Perform(action);
+    if (!described.empty()) _done.back() = std::move(described);
 }
 
 void ScriptedUser::TakeKey(char key) {

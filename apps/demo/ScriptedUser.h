@@ -30,8 +30,9 @@ public:
     void Drive();
     // One action now, whatever the script says; what a person at the terminal does.
     void Perform(const UserScript::Action& action);
-    // An action that names no widget, now.
-    void PerformNow(UserScript::Action::Kind kind);
+    // An action that names no widget, now; described: how the log tells it, when not as the script
+    // would write it (a mouse click that presses the tap key).
+    void PerformNow(UserScript::Action::Kind kind, std::string described = {});
     // A person takes over: the script stops, and the ray moves to the next (or previous) widget that is
     // shown, in the scene's order.
     void TakeOver() {
