@@ -138,16 +138,34 @@ function(kavu_test name)
     gtest_discover_tests(${name} PROPERTIES LABELS ${label} ${environment} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# kavu_fuzzer(NAME SOURCES... [DEPS ...]): a libFuzzer target, built only with KAVU_FUZZ.
+# kavu_fuzzer(NAME SOURCES... [DEPS ...] [CORPUS DIR]): a libFuzzer target, built only with KAVU_FUZZ, with
+# its seed corpus (default: corpus/ beside its source). The kavu_fuzzers target builds every one, and
+# fuzzers.txt in the build tree lists each with its corpus, one "BINARY CORPUS" a line, for scripts/fuzz.
+if(KAVU_FUZZ)
+    add_custom_target(kavu_fuzzers)
+endif()
 function(kavu_fuzzer name)
     if(NOT KAVU_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_CORPUS)
+        set(ARG_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    kavu_loads_native_libraries(${name})
+    add_dependencies(kavu_fuzzers ${name})
+    set_property(GLOBAL APPEND_STRING PROPERTY KAVU_FUZZER_LIST "$<TARGET_FILE:${name}> ${ARG_CORPUS}\n")
+endfunction()
+
+# After every folder of fuzzers: the list scripts/fuzz runs.
+function(kavu_write_fuzzer_list)
+    get_property(list GLOBAL PROPERTY KAVU_FUZZER_LIST)
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzzers.txt CONTENT "${list}")
 endfunction()
 
 # kavu_benchmark(NAME SOURCES... [DEPS ...]): a Google Benchmark binary, built only with KAVU_BENCHMARKS.

@@ -45,6 +45,9 @@ while IFS='|' read -r script args; do
     grep -q "^Usage: scripts/$script" "$work/err" || fail "scripts/$script $args did not show its usage"
 done <<'CASES'
 consumer|--prefix /opt
+fuzz|0
+fuzz|soon
+fuzz|5 6
 setup|now
 test|dev extra
 test|nightly
