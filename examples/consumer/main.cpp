@@ -2,6 +2,7 @@
 // a simulated watch that taps three times; each tap is printed and answered with a vibration. It runs 8
 // virtual seconds and fails unless every tap came through and every vibration reached the watch.
 // Usage: tap_to_vibrate [android|windows-editor|macos-editor|uwp]   (the platform played; default android)
+#include <iomanip>
 #include <iostream>
 #include <memory>
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) try {
     const auto stack = PlatformChoice::Parse(argc > 1 ? argv[1] : "android").Install(radio);
 
     int taps = 0;
+    std::cout << std::fixed << std::setprecision(2);
     {
         Engine engine(clock);
         auto& manager = SceneObject::Create("Watch Manager").AddComponent<WatchManager>();
