@@ -172,11 +172,7 @@ void ScriptedUser::Aim() {
         point = _bubble->GetTransform().Position();
     } else {
         const SceneObject* widget = _engine.Find(_target);
-        if (!widget) {
-            // Not shown now: the ray leaves what it was on, so that a tap clicks nothing.
-            _wrist.Hold(kResting);
-            return;
-        }
+        if (!widget) return;
         const Transform& transform = widget->GetTransform();
         // A slider's value runs along its track, the parent.
         point = _slide && transform.Parent() ? transform.Parent()->TransformPoint({_fraction, 0.0f, 0.0f})
