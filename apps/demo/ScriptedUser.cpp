@@ -14,6 +14,7 @@
 #include "engine/xr/HandTracking.h"
 #include "shell/input/Clickable.h"
 #include "shell/input/RaycastManager.h"
+#include "util/QuotedText.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ void ScriptedUser::CheckTargets() const {
         std::string closest;
         for (const std::string& name : ClosestNames::To(action.target, names))
             closest += (closest.empty() ? "\"" : ", \"") + name + "\"";
-        throw std::invalid_argument(_script.Where(action) + ": no widget is named \"" + action.target +
-                                    "\"; the closest names are " + closest +
-                                    " (kavu_demo --list-widgets lists them all)");
+        throw std::invalid_argument(_script.Where(action) + ": no widget is named " +
+                                    Kavu::Util::QuotedText(action.target) + "; the closest names are " +
+                                    closest + " (kavu_demo --list-widgets lists them all)");
     }
 }
 
