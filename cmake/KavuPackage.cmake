@@ -56,8 +56,11 @@ function(kavu_install_package)
 endfunction()
 
 # kavu.pc: the SDK (Kavu::sdk and what it needs); kavu-sim.pc: the simulated world and the platform
-# choice on top of it. The flags a sanitized build's libraries need go with them.
+# choice on top of it. The flags a sanitized build's libraries need go with them, and the pkg-config
+# packages the folders name in the global property KAVU_PKG_CONFIG_REQUIRES.
 function(kavu_install_pkg_config)
+    get_property(requires GLOBAL PROPERTY KAVU_PKG_CONFIG_REQUIRES)
+    list(JOIN requires " " KAVU_PC_REQUIRES)
     set(KAVU_PC_EXTRA_FLAGS "")
     if(KAVU_SANITIZE)
         set(KAVU_PC_EXTRA_FLAGS "-fsanitize=${_kavu_sanitizers}")
