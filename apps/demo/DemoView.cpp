@@ -1,10 +1,9 @@
 #include "apps/demo/DemoView.h"
 
-#include "apps/demo/CountText.h"
-
 #include <cstdio>
 #include <sstream>
 
+#include "apps/demo/CountText.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Color.h"

@@ -1,11 +1,10 @@
 #include "apps/demo/LauncherView.h"
 
-#include "apps/demo/CountText.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "apps/demo/CountText.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"

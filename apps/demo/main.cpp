@@ -196,15 +196,15 @@ int main(int argc, char** argv) {
         std::cout << DemoOptions::Usage();
         return 0;
     }
-    if (options.listWidgets) {
-        for (const std::string& name : LauncherSession::WidgetNames()) std::cout << name << "\n";
-        return 0;
-    }
     if (options.version) {
         std::cout << "kavu_demo " << KAVU_VERSION << "\n";
         return 0;
     }
     try {
+        if (options.listWidgets) {
+            for (const std::string& name : LauncherSession::WidgetNames()) std::cout << name << "\n";
+            return 0;
+        }
         std::signal(SIGINT, RequestStop);
         return Run(options);
     } catch (const std::exception& e) {
