@@ -7,8 +7,6 @@
 #include "sdk/client/transport/android/AndroidGatt.h"
 #include "sim/platform/android/AndroidBlePlugin.h"
 #include "sim/platform/android/AndroidPluginRegistration.h"
-#include "sim/platform/android/jvm/JvmMachine.h"
-#include "sim/platform/android/jvm/JvmPluginHost.h"
 #include "sim/platform/macos/OsxLibraryHost.h"
 #include "sim/platform/uwp/UwpStackRegistration.h"
 #include "sim/platform/windows/WindowsBleLibrary.h"
@@ -51,8 +49,10 @@ std::shared_ptr<void> PlatformChoice::Install(const std::shared_ptr<Radio>& radi
     switch (platform) {
         case RuntimePlatform::Android: {
             if (jvm)
-                return std::make_shared<JvmPluginHost>(JvmMachine::Get(),
-                                                       std::string(AndroidGatt::kPluginClassName), radio);
+                throw std::invalid_argument(
+                    "--platform android-jvm needs the process's Java virtual machine: "
+                    "Kavu::Sim::JvmPluginHost "
+                    "serves it");
             auto stack = std::make_shared<AndroidStack>(radio);
             if (recorder) stack->plugin->SetRecorder(std::move(recorder));
             return stack;

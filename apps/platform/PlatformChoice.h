@@ -16,7 +16,8 @@ struct PlatformChoice {
     std::string_view name;
     RuntimePlatform platform;
     bool editor;
-    // The Android plugin is the Java class in the process's Java virtual machine, started on first use.
+    // The Android plugin is the Java class in the process's Java virtual machine, which the package does
+    // not link: Install refuses it, and a program that starts the machine serves it (JvmPluginHost).
     bool jvm = false;
 
     // Throws std::invalid_argument naming the choices for an unknown name.
