@@ -12,7 +12,8 @@ const char* __lsan_default_options() {
     return "print_suppressions=0:suppressions=" KAVU_SANITIZERS_DIR "/jvm-lsan.supp";
 }
 
+// The machine's threads run until the process ends: waiting a second for them at exit finds nothing.
 const char* __tsan_default_options() {
-    return "handle_segv=0:suppressions=" KAVU_SANITIZERS_DIR "/jvm-tsan.supp";
+    return "handle_segv=0:atexit_sleep_ms=0:suppressions=" KAVU_SANITIZERS_DIR "/jvm-tsan.supp";
 }
 }
