@@ -164,8 +164,9 @@ TEST_F(JvmPlugin, SendMessageDeliversToTheObjectAndMethodItNames) {
 TEST_F(JvmPlugin, AnExceptionThrownByAPluginMethodIsLoggedAndTheNextCallWorks) {
     LogCapture log;
     Call("androidBluetoothConnectToPeripheral", {std::string("watch")});
-    EXPECT_TRUE(log.Contains("com.kavu.ble.KavuBlePlugin.androidBluetoothConnectToPeripheral threw "
-                             "java.lang.IllegalArgumentException: watch is not a valid Bluetooth address"));
+    EXPECT_TRUE(
+        log.Contains("com.kavu.ble.KavuBlePlugin.androidBluetoothConnectToPeripheral threw "
+                     "java.lang.IllegalArgumentException: watch is not a valid Bluetooth address"));
     Call("androidBluetoothInitialize", {true, false});
     EXPECT_EQ(Run(0.1f), std::vector<std::string>{"Initialized"});
 }
