@@ -1,6 +1,5 @@
 package com.kavu.test;
 
-import java.lang.management.ManagementFactory;
 import java.lang.ref.WeakReference;
 import java.util.ArrayList;
 import java.util.List;
@@ -85,7 +84,14 @@ public final class BridgeProbe {
         return count;
     }
 
-    public static int threads() {
-        return ManagementFactory.getThreadMXBean().getThreadCount();
+    // The calling thread's id, and whether a thread of that id still lives in the machine.
+    public static int threadId() {
+        return (int) Thread.currentThread().getId();
+    }
+
+    public static boolean threadLives(int id) {
+        for (Thread thread : Thread.getAllStackTraces().keySet())
+            if (thread.getId() == id) return true;
+        return false;
     }
 }

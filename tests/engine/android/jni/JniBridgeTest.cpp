@@ -28,9 +28,9 @@ protected:
         auto probe = JniRuntime::Current()->Class(kProbe);
         for (const char* method : {"echo", "codePoints", "loneSurrogate", "see", "name"})
             probe->DeclareReturnType(method, "Ljava/lang/String;");
-        for (const char* method : {"twice", "stillReachable", "threads", "nullLength"})
+        for (const char* method : {"twice", "stillReachable", "threadId", "nullLength"})
             probe->DeclareReturnType(method, "I");
-        probe->DeclareReturnType("not", "Z");
+        for (const char* method : {"not", "threadLives"}) probe->DeclareReturnType(method, "Z");
         probe->DeclareReturnType("reversed", "[B");
         probe->DeclareReturnType("create", "Lcom/kavu/test/BridgeProbe;");
         return probe;
@@ -184,20 +184,20 @@ TEST_F(JniBridge, ManyCallsFromAThreadThatNeverReturnsToJavaKeepNoLocalReference
 }
 
 TEST_F(JniBridge, AThreadIsAttachedByItsFirstCallAndDetachedWhenItEnds) {
-    const int before = std::get<int>(Call("threads"));
-    bool attachedFirst = true, attachedAfter = false;
-    int during = 0;
+    bool attachedFirst = true, attachedAfter = false, livesWhileAttached = false;
+    int id = -1;
     std::thread([&] {
         attachedFirst = JavaBridge::IsCurrentThreadAttached();
         JavaBridge::AttachCurrentThread();
         JavaBridge::AttachCurrentThread();
         attachedAfter = JavaBridge::IsCurrentThreadAttached();
-        during = std::get<int>(Call("threads"));
+        id = std::get<int>(Call("threadId"));
+        livesWhileAttached = std::get<bool>(Call("threadLives", {id}));
     }).join();
     EXPECT_FALSE(attachedFirst);
     EXPECT_TRUE(attachedAfter);
-    EXPECT_EQ(during, before + 1);
-    EXPECT_EQ(std::get<int>(Call("threads")), before);
+    EXPECT_TRUE(livesWhileAttached);
+    EXPECT_EQ(Call("threadLives", {id}), JavaValue(false));
     EXPECT_TRUE(JavaBridge::IsCurrentThreadAttached());  // the machine's own main thread stays
 }
 
