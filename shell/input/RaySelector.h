@@ -4,9 +4,9 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/LayerMask.h"
+#include "shell/input/RayProvider.h"
 
 class Clickable;
-class RayProvider;
 
 // Casts the one ray of the frame along the current ray source, hovers the widget it hits, keeps it
 // hovered for clearClickableAfterSeconds after the ray left it, and clicks it on every tap. After a
@@ -34,6 +34,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // After the ray sources are posed; the widgets, the cursor and the tap effect read this frame's hit
+    // in their own Update.
+    int UpdateOrder() const override { return RayProvider::kPosingOrder + 1; }
     void Update() override;
 
 private:
