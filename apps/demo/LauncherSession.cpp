@@ -18,14 +18,17 @@ LauncherScene LockedLauncher(Engine& engine, WatchManager& manager) {
 }  // namespace
 
 LauncherSession::LauncherSession(Engine& engine, Kavu::Sim::SimulatedWatch& watch, UserWatchSource& wrist,
-                                 const std::string& watchName, UserScript script)
+                                 const std::string& watchName, UserScript script,
+                                 std::optional<double> linkLossEverySeconds)
     : _engine(engine),
       _manager(DemoSession::CreateManager(watchName)),
       _scene(LockedLauncher(engine, _manager)),
       _user(engine, _scene, wrist, watch, std::move(script)),
-      _view(engine, _scene, _manager, watch) {}
+      _view(engine, _scene, _manager, watch),
+      _reconnector(_manager, watch, linkLossEverySeconds) {}
 
 void LauncherSession::Step() {
+    _reconnector.Drive();
     _user.Drive();
     _engine.Step();
     _view.Sample(_user.TakeDone());

@@ -98,7 +98,8 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
     UserScript script =
         options.scriptFile.empty() ? UserScript::BuiltInTour() : UserScript::Load(options.scriptFile);
     Engine engine(clock);
-    LauncherSession session(engine, world.Watch(), wrist, options.watchName, std::move(script));
+    LauncherSession session(engine, world.Watch(), wrist, options.watchName, std::move(script),
+                            options.linkLossEverySeconds);
     LauncherView& view = session.View();
     std::cout << "The launcher, looking for \"" << options.watchName << "\" among the simulated devices...\n";
     if (window)

@@ -7,6 +7,7 @@
 #include "shell/input/RayProvider.h"
 
 class Clickable;
+class WatchFaceDirection;
 
 // Casts the one ray of the frame along the current ray source, hovers the widget it hits, keeps it
 // hovered for clearClickableAfterSeconds after the ray left it, and clicks it on every tap. After a
@@ -18,6 +19,10 @@ public:
     int layerMask = LayerMask::DefaultRaycastLayers;
     float clearClickableAfterSeconds = 0.25f;
     float disableSeconds = 1.0f;
+    // May be empty. While it reports the watch face up, a tap is the palm-up gesture's (unlock, lock,
+    // back to the menu) and clicks nothing: with the gaze as the ray, the ray stays on a widget while the
+    // palm turns up.
+    Ref<WatchFaceDirection> palmUpGesture;
 
     // The remaining hover time of the selected widget.
     float elapsedClearTime = 0.0f;

@@ -156,21 +156,22 @@ TEST_F(LauncherEndToEnd, TheWatchReceivesTheHapticStrengthTheSettingsChoose) {
     }
 }
 
-TEST_F(LauncherEndToEnd, ALostLinkHidesTheWatchDependentObjectsAndTheEnforcerReconnects) {
+// The person walks back into range and the launcher connects again seconds after the loss was noticed,
+// long before the enforcer's own period.
+TEST_F(LauncherEndToEnd, ALostLinkHidesTheWatchDependentObjectsUntilTheWatchIsBackSecondsLater) {
     const LauncherScene& scene = session.Scene();
     for (const auto& object : scene.watchDependent) ASSERT_TRUE(object->ActiveInHierarchy());
-    const float lostAt = Time::time();
     world.Watch().LoseLink();
-    ASSERT_TRUE(StepUntil([&] { return !session.Manager().IsConnected(); }, 5.0f));
+    ASSERT_TRUE(StepUntil([&] { return !session.Manager().IsConnected(); }, 6.0f));
+    const float noticedAt = Time::time();
     StepFor(kSettle);
     for (const auto& object : scene.watchDependent)
         EXPECT_FALSE(object->ActiveInHierarchy()) << object->Name();
     EXPECT_TRUE(scene.connectPrompt->ActiveInHierarchy());
 
-    ASSERT_TRUE(StepUntil([&] { return session.Manager().IsConnected(); },
-                          WatchConnectionEnforcer::kReconnectSeconds + kConnectWithin));
-    // The enforcer's attempt brought it back.
-    EXPECT_GT(scene.enforcer->lastConnectionTime, lostAt);
+    ASSERT_TRUE(StepUntil([&] { return session.Manager().IsConnected(); }, 4.0f));
+    EXPECT_LT(Time::time() - noticedAt, 3.5f);
+    EXPECT_LT(scene.enforcer->lastConnectionTime, noticedAt) << "the enforcer made no attempt";
     StepFor(kSettle);
     for (const auto& object : scene.watchDependent)
         EXPECT_TRUE(object->ActiveInHierarchy()) << object->Name();
