@@ -93,8 +93,8 @@ advertise on a virtual radio. The watch manager finds the watch by name and conn
 
 The launcher (the default scene): a scripted user wears the watch, aims the watch's ray at the widgets by
 turning the wrist, taps, turns the palm up, pinches and presses the tap key. Its built-in tour unlocks the
-menu, dials, pops bubbles, changes the settings, fades into VR, switches the input method and locks the
-menu. The view shows the menu, the hovered widget and the clicks, the prompt, the dialed number, the
+menu, dials, pops bubbles, changes the settings, fades into VR, puts the settings back, switches the
+input method and locks the menu. The view shows the menu, the hovered widget and the clicks, the prompt, the dialed number, the
 bubbles, the settings, the VR fade and every vibration the watch received. In real time on a terminal,
 keys take over: Tab and Backspace aim the ray at the next or previous widget, Space taps, u turns the
 palm up and d down. In the window (--window), the mouse is the headset's gaze: the pointer aims the
