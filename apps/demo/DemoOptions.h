@@ -29,6 +29,9 @@ struct DemoOptions {
     std::optional<int> seed;
     static constexpr int kVirtualSeed = 1;
     bool help = false;
+    bool version = false;
+    // Print the names a user script's aim and slide take, and end.
+    bool listWidgets = false;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.
     static DemoOptions Parse(int argc, const char* const* argv);

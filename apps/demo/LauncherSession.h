@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/demo/LauncherView.h"
 #include "apps/demo/ScriptedUser.h"
@@ -22,6 +23,9 @@ public:
     LauncherSession(Engine& engine, Kavu::Sim::SimulatedWatch& watch, UserWatchSource& wrist,
                     const std::string& watchName, UserScript script,
                     std::optional<double> linkLossEverySeconds = std::nullopt);
+
+    // The names a user script's aim and slide take, from a launcher built on an engine of its own.
+    static std::vector<std::string> WidgetNames();
 
     void Step();
     const LauncherScene& Scene() const { return _scene; }
