@@ -16,7 +16,7 @@
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     struct Median {
-        double nanoseconds;  // CPU time, in the benchmark's time unit
+        double cpuNanoseconds;  // in the benchmark's time unit
         double allocations;
     };
 

@@ -29,7 +29,7 @@ void PrintSummary(const MedianReporter& reporter) {
     for (const Goal& goal : kGoals) {
         const auto median = reporter.Of(goal.benchmark);
         if (!median) continue;  // filtered out or failed
-        const double micros = median->nanoseconds / 1000.0;
+        const double micros = median->cpuNanoseconds / 1000.0;
         std::printf("  %-40s %8.3f us, %g heap allocations", goal.what, micros, median->allocations);
         if (goal.goalMicroseconds > 0.0)
             std::printf(" (goal at most %.0f us of CPU time: %s)", goal.goalMicroseconds,

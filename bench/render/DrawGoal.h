@@ -20,7 +20,7 @@ struct DrawGoal {
         for (const auto& [benchmark, what] : rows) {
             const auto median = reporter.Of(benchmark);
             if (!median) continue;  // filtered out or failed
-            const double millis = median->nanoseconds;
+            const double millis = median->cpuNanoseconds;
             const bool met = millis < kMilliseconds && median->allocations == 0.0;
             std::printf("  %-40s %7.3f ms, %g heap allocations (goal under %.0f ms and none: %s)\n", what,
                         millis, median->allocations, kMilliseconds, met ? "met" : "missed");

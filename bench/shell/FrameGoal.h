@@ -10,14 +10,15 @@
 struct FrameGoal {
     static void PrintSummary(const MedianReporter& reporter, double goalNanoseconds,
                              std::initializer_list<const char*> benchmarks) {
-        std::printf("\nMedians of this run (CPU time; goal: under %.0f us and no heap allocation per frame):\n",
-                    goalNanoseconds / 1000.0);
+        std::printf(
+            "\nMedians of this run (CPU time; goal: under %.0f us and no heap allocation per frame):\n",
+            goalNanoseconds / 1000.0);
         for (const char* name : benchmarks) {
             const auto median = reporter.Of(name);
             if (!median) continue;  // filtered out or failed
-            const bool met = median->nanoseconds < goalNanoseconds && median->allocations == 0.0;
+            const bool met = median->cpuNanoseconds < goalNanoseconds && median->allocations == 0.0;
             std::printf("  %-28s %8.2f us per frame, %g heap allocations per frame: %s\n", name,
-                        median->nanoseconds / 1000.0, median->allocations, met ? "met" : "missed");
+                        median->cpuNanoseconds / 1000.0, median->allocations, met ? "met" : "missed");
         }
     }
 };

@@ -110,10 +110,11 @@ int main(int argc, char** argv) {
     const double frameNs = std::chrono::duration<double, std::nano>(Engine::kDefaultFrameInterval).count();
     if (idle && connecting && waiting)
         std::printf(
-            "Frame, median: %.0f ns polling only; with a connect routine running %.0f ns (the watch) and "
+            "Frame, median CPU time: %.0f ns polling only; with a connect routine running %.0f ns (the "
+            "watch) and "
             "%.0f ns "
             "(a device that never answers); the frame lasts %.0f ns\n",
-            idle->nanoseconds, connecting->nanoseconds, waiting->nanoseconds, frameNs);
+            idle->cpuNanoseconds, connecting->cpuNanoseconds, waiting->cpuNanoseconds, frameNs);
     benchmark::Shutdown();
     return 0;
 }

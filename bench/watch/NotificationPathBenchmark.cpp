@@ -213,17 +213,17 @@ void PrintSummary(const MedianReporter& reporter) {
     const auto arenaFloor = reporter.Of("BM_FloorBase64AndParseOnArena");
     const auto least = reporter.Of("BM_LeastWork");
     if (!path || !floor || !arenaFloor || !least) return;  // filtered out or failed
-    const double ratio = path->nanoseconds / least->nanoseconds;
+    const double ratio = path->cpuNanoseconds / least->cpuNanoseconds;
     std::printf("\nMedians of this run (CPU time, repetitions interleaved):\n");
     std::printf(
         "  notification path                          %7.1f ns, %g heap allocations per notification\n",
-        path->nanoseconds, path->allocations);
+        path->cpuNanoseconds, path->allocations);
     std::printf("  floor: Base64 + parse into reused message   %7.1f ns  -> path is %.2fx\n",
-                floor->nanoseconds, path->nanoseconds / floor->nanoseconds);
+                floor->cpuNanoseconds, path->cpuNanoseconds / floor->cpuNanoseconds);
     std::printf("  floor parsed as the watch parses (arena)    %7.1f ns  -> path is %.2fx\n",
-                arenaFloor->nanoseconds, path->nanoseconds / arenaFloor->nanoseconds);
+                arenaFloor->cpuNanoseconds, path->cpuNanoseconds / arenaFloor->cpuNanoseconds);
     std::printf("  least work: Base64 + hand walk into struct  %7.1f ns  -> path is %.2fx (goal %.0fx: %s)\n",
-                least->nanoseconds, ratio, kGoal, ratio <= kGoal ? "met" : "missed");
+                least->cpuNanoseconds, ratio, kGoal, ratio <= kGoal ? "met" : "missed");
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ private:
     friend class SceneObject;
     friend class Component;
 
+    void UpdateEarly(Component& component);
     void DeliverPosted();
     void DestroyDue();
     void RunComponents();
@@ -114,6 +115,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<std::pair<std::chrono::microseconds, Ref<SceneObject>>> _delayedDestroys;
     std::vector<Ref<Component>> _componentDestroys;
+    // The components whose Update runs before all others', by order, then in creation order.
+    std::vector<std::pair<int, Ref<Component>>> _earlyUpdaters;
     bool _destroyPending = false;
     int _handlingDepth = 0;
     // Live components whose Start has not run: while none are, a frame skips the starting pass.
