@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/gl/DriverLibraries.h"
+#include "engine/render/gl/RenderThreads.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ WindowView::WindowView(const char* title, int width, int height) : _window(Open(
 WindowView::~WindowView() = default;
 
 GLFWwindow* WindowView::Open(const char* title, int width, int height) {
+    RenderThreads::Choose();
     if (!glfwInit()) Fail("glfwInit");
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
