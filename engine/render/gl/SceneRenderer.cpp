@@ -320,16 +320,58 @@ void SceneRenderer::DrawText(const Text& text) {
     if (content.empty()) return;
     // Centred on its object, in the object's XY plane, reading along its right axis.
     const float scale = kTextHeight / _glyphs.CapHeight();
+    _vertices.clear();
+    AddGlyphs(content, scale, -0.5f * Advance(content) * scale, -0.5f * kTextHeight);
+    _glyphs.Bind();
+    DrawFlat(_viewProjection * ClipMatrix::FromAffine(text.GetTransform().LocalToWorldMatrix()),
+             text.GetColor(), FlatMode::Glyphs, GL_TRIANGLES);
+}
+
+void SceneRenderer::DrawOverlay(const std::vector<std::string>& lines, int width, int height) {
+    if (lines.empty() || width <= 0 || height <= 0) return;
+    // In pixels from the view's lower left; capitals a sixtieth of the view high, within what reads.
+    ClipMatrix pixels;
+    pixels.m[0] = 2.0f / static_cast<float>(width);
+    pixels.m[5] = 2.0f / static_cast<float>(height);
+    pixels.m[12] = -1.0f;
+    pixels.m[13] = -1.0f;
+    const float capHeight = std::clamp(static_cast<float>(height) / 60.0f, 6.0f, 16.0f);
+    const float scale = capHeight / _glyphs.CapHeight();
+    const float lineHeight = 1.9f * capHeight, margin = capHeight;
+    float widest = 0.0f;
+    for (const std::string& line : lines) widest = std::max(widest, Advance(line) * scale);
+    const float top = static_cast<float>(height) - margin;
+    const float bottom = top - lineHeight * static_cast<float>(lines.size()) - 0.6f * capHeight;
+    const float right = 3.0f * margin + widest;
+    glDisable(GL_DEPTH_TEST);
+    _vertices.clear();
+    const Vector3 corners[] = {{margin, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {margin, top, 0}};
+    for (int i : {0, 1, 2, 0, 2, 3}) AddVertex(corners[i], 0.0f, 0.0f);
+    DrawFlat(pixels, kOverlayBacking, FlatMode::Plain, GL_TRIANGLES);
+    _vertices.clear();
+    float baseline = top - lineHeight + 0.3f * capHeight;
+    for (const std::string& line : lines) {
+        AddGlyphs(line, scale, 2.0f * margin, baseline);
+        baseline -= lineHeight;
+    }
+    _glyphs.Bind();
+    DrawFlat(pixels, Color::white(), FlatMode::Glyphs, GL_TRIANGLES);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+float SceneRenderer::Advance(std::string_view content) const {
     float width = 0.0f;
     for (char c : content) width += _glyphs.Of(c).advance;
-    float pen = -0.5f * width;
-    const float baseline = -0.5f * _glyphs.CapHeight();
-    _vertices.clear();
+    return width;
+}
+
+void SceneRenderer::AddGlyphs(std::string_view content, float scale, float pen, float baseline) {
     for (char c : content) {
         const GlyphAtlas::Glyph& glyph = _glyphs.Of(c);
-        const float x0 = (pen + glyph.left) * scale;
+        const float x0 = pen + glyph.left * scale;
         const float x1 = x0 + glyph.width * scale;
-        const float y1 = (baseline + glyph.top) * scale;
+        const float y1 = baseline + glyph.top * scale;
         const float y0 = y1 - glyph.height * scale;
         AddVertex({x0, y0, 0}, glyph.u0, glyph.v1);
         AddVertex({x1, y0, 0}, glyph.u1, glyph.v1);
@@ -337,11 +379,8 @@ void SceneRenderer::DrawText(const Text& text) {
         AddVertex({x0, y0, 0}, glyph.u0, glyph.v1);
         AddVertex({x1, y1, 0}, glyph.u1, glyph.v0);
         AddVertex({x0, y1, 0}, glyph.u0, glyph.v0);
-        pen += glyph.advance;
+        pen += glyph.advance * scale;
     }
-    _glyphs.Bind();
-    DrawFlat(_viewProjection * ClipMatrix::FromAffine(text.GetTransform().LocalToWorldMatrix()),
-             text.GetColor(), FlatMode::Glyphs, GL_TRIANGLES);
 }
 
 void SceneRenderer::DrawFlat(const ClipMatrix& modelViewProjection, Color color, FlatMode mode,

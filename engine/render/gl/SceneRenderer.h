@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,7 @@ class Text;
 class SceneRenderer {
 public:
     static constexpr Color kBackground{0.08f, 0.10f, 0.14f};
+    static constexpr Color kOverlayBacking{0.0f, 0.0f, 0.0f, 0.6f};
     static constexpr float kVerticalFovDegrees = 60.0f;
     static constexpr float kNearPlane = 0.05f;
     static constexpr float kFarPlane = 100.0f;
@@ -52,6 +54,8 @@ public:
 
     // With no main camera, the background only.
     void Draw(int width, int height);
+    // Lines of text in the view's upper left corner, over a dark backing, over whatever was drawn.
+    void DrawOverlay(const std::vector<std::string>& lines, int width, int height);
 
 private:
     static constexpr int kMaxLights = 2;
@@ -64,6 +68,10 @@ private:
     void DrawSprite(const SpriteRenderer& sprite);
     void DrawLine(const LineRenderer& line);
     void DrawText(const Text& text);
+    // The width of a line of text in the atlas's pixels.
+    float Advance(std::string_view content) const;
+    // A line's glyphs from the pen's x along the baseline, scale times the atlas's size.
+    void AddGlyphs(std::string_view content, float scale, float pen, float baseline);
     // The flat shader's modes, one program each.
     enum class FlatMode { Plain = 0, Glyphs = 1, Picture = 2, Line = 3 };
     void DrawFlat(const ClipMatrix& modelViewProjection, Color color, FlatMode mode, GLenum primitive);

@@ -97,8 +97,15 @@ void WindowView::Draw() {
     glfwGetFramebufferSize(_window.get(), &width, &height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // A minimised window has no pixels to draw.
-    if (width > 0 && height > 0) _renderer.Draw(width, height);
+    if (width > 0 && height > 0) {
+        _renderer.Draw(width, height);
+        _renderer.DrawOverlay(_overlay, width, height);
+    }
     glfwSwapBuffers(_window.get());
+}
+
+void WindowView::SetOverlay(const std::vector<std::string>& lines) {
+    if (lines != _overlay) _overlay = lines;
 }
 
 float WindowView::Aspect() const {

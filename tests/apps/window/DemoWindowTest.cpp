@@ -382,6 +382,31 @@ void Click(Display* display, Window window, int x, int y) {
     SendInput(display, window, ButtonRelease, Button1, x, y);
 }
 
+// The share of the view's upper left corner that is the overlay's dark backing.
+double ShareDarkAtTheTopLeft(const Image& image) {
+    int dark = 0, all = 0;
+    for (int y = 12; y < 30; ++y)
+        for (int x = 12; x < 120; ++x, ++all)
+            dark += image.At(x, y).r + image.At(x, y).g + image.At(x, y).b < 120;
+    return static_cast<double>(dark) / all;
+}
+
+// Over the launcher the window shows its controls in a corner, over a dark backing; h hides them and
+// shows them again, and reaches no widget: the script goes on.
+TEST_F(DemoWindowTest, TheHelpOverlayShowsInACornerAndItsKeyHidesIt) {
+    shown = [](const Image& image) { return ShareDarkAtTheTopLeft(image) > 0.5; };
+    Open({}, "window_help");
+    Press(display.Get(), window, XK_h);
+    ASSERT_TRUE(WaitFor([&] { return ShareDarkAtTheTopLeft(Screenshot(display.Get(), window)) < 0.1; }))
+        << "the help did not hide";
+    Press(display.Get(), window, XK_h);
+    ASSERT_TRUE(WaitFor([&] { return ShareDarkAtTheTopLeft(Screenshot(display.Get(), window)) > 0.5; }))
+        << "the help did not come back";
+    demo->Interrupt();
+    ExpectCleanEnd();
+    EXPECT_EQ(demo->Output().find("A person took over from the script."), std::string::npos);
+}
+
 // Light key caps with dark characters on them: the share of the square about a point that is bright, and
 // the share that is dark.
 std::pair<double, double> Contrast(const Image& image, int x, int y, int half) {
