@@ -83,7 +83,7 @@ constexpr Color kDim{0.5f, 0.5f, 0.5f};
 constexpr Color kSoftText{0.78f, 0.82f, 0.90f};
 constexpr Color kDarkText{0.10f, 0.12f, 0.18f};
 constexpr Color kRayColor{0.45f, 0.80f, 1.0f};
-constexpr Color kCursorColor{1.0f, 1.0f, 1.0f, 0.15f};
+constexpr Color kCursorColor{0.25f, 0.6f, 1.0f, 0.35f};
 constexpr Color kTrackColor{0.34f, 0.39f, 0.50f};
 constexpr Color kBubbleColor{0.6f, 0.85f, 1.0f, 0.3f};
 constexpr Color kActiveMethod{0.24f, 0.52f, 0.92f};

@@ -182,7 +182,8 @@ TEST_F(SceneRendererTest, ASphereCoversItsRoundAreaAtEveryDistance) {
         const float radius = 0.5f * diameter / distance * pixelsPerMetre;
         const float area = std::numbers::pi_v<float> * radius * radius;
         // A few pixels either way at the smallest, where the outline falls on whole pixels.
-        EXPECT_NEAR(covered, area, std::max(area * tolerance, 3.0f)) << distance << " m, " << diameter << " m";
+        EXPECT_NEAR(covered, area, std::max(area * tolerance, 3.0f))
+            << distance << " m, " << diameter << " m";
         mesh.SetEnabled(false);
     }
 }
