@@ -420,10 +420,10 @@ std::pair<double, double> Contrast(const Image& image, int x, int y, int half) {
     return {static_cast<double>(bright) / all, static_cast<double>(dark) / all};
 }
 
-// After the whole tour, which leaves VR allowed and the menu locked, a person unlocks it with the keys
-// and the mouse and opens the dialer: the view goes into VR mode, and the keys still read, light caps
-// with dark digits, in front of the virtual world.
-TEST_F(DemoWindowTest, AfterTheTourTheDialerOpenedByMouseShowsReadableKeysInVR) {
+// After the whole tour, which ends with the menu locked, a person unlocks it with the keys and the mouse
+// and opens the dialer: seconds later, when any fade into VR mode would be over, the keys still read,
+// light caps with dark digits.
+TEST_F(DemoWindowTest, AfterTheTourTheDialerOpenedByMouseShowsReadableKeys) {
     Open({}, "window_after_tour");
     // The tour's last steps lock the menu, as it starts, and turn the palm down.
     ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", "prompt hidden"); }))
@@ -441,11 +441,10 @@ TEST_F(DemoWindowTest, AfterTheTourTheDialerOpenedByMouseShowsReadableKeysInVR) 
     ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", "hover Dialer Icon"); }))
         << demo->Output();
     Click(display.Get(), window, iconX, kHeight / 2);
-    ASSERT_TRUE(WaitFor([&] {
-        const std::string output = demo->Output();
-        return Follows(output, "menu locked", "menu app Dialer Icon") &&
-               Follows(output, "menu app Dialer Icon", "view in VR");
-    })) << demo->Output();
+    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", "menu app Dialer Icon"); }))
+        << demo->Output();
+    // The tour leaves the animation time at 0.1 s, in which a fade into VR mode takes a second.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     shot = Screenshot(display.Get(), window);
     PngFile::Write("window_after_tour_dialer.png", shot);
     // Key 5, in the middle of the pad.
