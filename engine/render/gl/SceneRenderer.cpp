@@ -242,10 +242,8 @@ void SceneRenderer::DrawMesh(const Renderer& renderer, PrimitiveType primitive, 
     const std::optional<Matrix4x4>& inverse = renderer.GetTransform().WorldToLocalMatrix();
     // Flattened to nothing by a zero scale.
     if (!inverse) return;
-    const float scale = std::max(
-        {world.GetColumn(0).Magnitude(), world.GetColumn(1).Magnitude(), world.GetColumn(2).Magnitude()});
     const Vector3 centre = world.GetColumn(3);
-    const float radius = scale * PrimitiveMeshes::Radius(primitive);
+    const float radius = LargestScale(world) * PrimitiveMeshes::Radius(primitive);
     if (!_volume.MayShow(centre, radius)) return;
     // The inverse transpose keeps normals upright under uneven scales; GL reads it column by column.
     float normalToWorld[9];
@@ -275,12 +273,15 @@ void SceneRenderer::DrawMesh(const Renderer& renderer, PrimitiveType primitive, 
 void SceneRenderer::DrawSprite(const SpriteRenderer& sprite) {
     const std::shared_ptr<const Sprite>& picture = sprite.GetSprite();
     if (!picture || picture->pixelsPerUnit <= 0.0f) return;
+    const float width = static_cast<float>(picture->width) / picture->pixelsPerUnit;
+    const float height = static_cast<float>(picture->height) / picture->pixelsPerUnit;
+    const Matrix4x4& world = sprite.GetTransform().LocalToWorldMatrix();
+    // Left out when shrunk to nothing (a hidden menu's icons) or out of view, as meshes are.
+    if (!MayShow(world, 0.5f * std::hypot(width, height))) return;
     const SpriteTextures::Visible* visible = _textures.Bind(picture);
     const SpriteTextures::Visible part = visible ? *visible : SpriteTextures::Visible{};
     if (part.right <= part.left || part.bottom <= part.top) return;
     // Centred on its object, in its XY plane, facing along -z as a quad does; only the part that shows.
-    const float width = static_cast<float>(picture->width) / picture->pixelsPerUnit;
-    const float height = static_cast<float>(picture->height) / picture->pixelsPerUnit;
     const float x0 = (part.left - 0.5f) * width, x1 = (part.right - 0.5f) * width;
     const float y0 = (0.5f - part.bottom) * height, y1 = (0.5f - part.top) * height;
     _vertices.clear();
@@ -288,8 +289,8 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sprite) {
     const float u[] = {part.left, part.right, part.right, part.left};
     const float v[] = {part.bottom, part.bottom, part.top, part.top};
     for (int i : {0, 1, 2, 0, 2, 3}) AddVertex(corners[i], u[i], v[i]);
-    DrawFlat(_viewProjection * ClipMatrix::FromAffine(sprite.GetTransform().LocalToWorldMatrix()),
-             sprite.GetMaterial().GetColor(), visible ? FlatMode::Picture : FlatMode::Plain, GL_TRIANGLES);
+    DrawFlat(_viewProjection * ClipMatrix::FromAffine(world), sprite.GetMaterial().GetColor(),
+             visible ? FlatMode::Picture : FlatMode::Plain, GL_TRIANGLES);
 }
 
 // A ribbon facing the eye along each segment, the same few pixels wide however far it reaches.
@@ -320,11 +321,14 @@ void SceneRenderer::DrawText(const Text& text) {
     if (content.empty()) return;
     // Centred on its object, in the object's XY plane, reading along its right axis.
     const float scale = kTextHeight / _glyphs.CapHeight();
+    const float width = Advance(content) * scale;
+    const Matrix4x4& world = text.GetTransform().LocalToWorldMatrix();
+    if (!MayShow(world, 0.5f * std::hypot(width, 2.0f * kTextHeight))) return;
     _vertices.clear();
-    AddGlyphs(content, scale, -0.5f * Advance(content) * scale, -0.5f * kTextHeight);
+    AddGlyphs(content, scale, -0.5f * width, -0.5f * kTextHeight);
     _glyphs.Bind();
-    DrawFlat(_viewProjection * ClipMatrix::FromAffine(text.GetTransform().LocalToWorldMatrix()),
-             text.GetColor(), FlatMode::Glyphs, GL_TRIANGLES);
+    DrawFlat(_viewProjection * ClipMatrix::FromAffine(world), text.GetColor(), FlatMode::Glyphs,
+             GL_TRIANGLES);
 }
 
 void SceneRenderer::DrawOverlay(const std::vector<std::string>& lines, int width, int height) {
@@ -358,6 +362,16 @@ void SceneRenderer::DrawOverlay(const std::vector<std::string>& lines, int width
     DrawFlat(pixels, Color::white(), FlatMode::Glyphs, GL_TRIANGLES);
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+}
+
+float SceneRenderer::LargestScale(const Matrix4x4& world) {
+    return std::max(
+        {world.GetColumn(0).Magnitude(), world.GetColumn(1).Magnitude(), world.GetColumn(2).Magnitude()});
+}
+
+bool SceneRenderer::MayShow(const Matrix4x4& world, float radius) const {
+    const float scale = LargestScale(world);
+    return scale > 0.0f && _volume.MayShow(world.GetColumn(3), scale * radius);
 }
 
 float SceneRenderer::Advance(std::string_view content) const {

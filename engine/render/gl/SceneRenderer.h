@@ -68,6 +68,10 @@ private:
     void DrawSprite(const SpriteRenderer& sprite);
     void DrawLine(const LineRenderer& line);
     void DrawText(const Text& text);
+    static float LargestScale(const Matrix4x4& world);
+    // False for what a world matrix shrinks to nothing, or a ball of radius (in its object's space) out of
+    // view.
+    bool MayShow(const Matrix4x4& world, float radius) const;
     // The width of a line of text in the atlas's pixels.
     float Advance(std::string_view content) const;
     // A line's glyphs from the pen's x along the baseline, scale times the atlas's size.

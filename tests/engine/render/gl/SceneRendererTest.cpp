@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/render/Light.h"
@@ -109,6 +110,25 @@ TEST_F(SceneRendererTest, TextRendersWhereItsObjectIs) {
         EXPECT_GT(brightAround(image, spots[at]), 5) << at;
         EXPECT_EQ(brightAround(image, spots[1 - at]), 0) << at;
     }
+}
+
+// Text is left out when wholly out of view, by its own extent: a long line whose middle lies past the
+// view's edge still shows its end.
+TEST_F(SceneRendererTest, ALineOfTextReachingIntoTheViewFromOutsideIsDrawn) {
+    SceneObject& label = engine.CreateObject("Label");
+    label.AddComponent<Text>().SetContent(std::string(40, 'H'));
+    const float edge = std::tan(SceneRenderer::kVerticalFovDegrees * std::numbers::pi_v<float> / 360.0f) *
+                       static_cast<float>(kWidth) / kHeight;
+    label.GetTransform().SetPosition({edge + 0.15f, 0.0f, 1.0f});
+    const Image& image = view.Capture();
+    int bright = 0;
+    for (int y = kHeight / 2 - 6; y <= kHeight / 2 + 6; ++y)
+        for (int x = kWidth - 12; x < kWidth; ++x) bright += Brightness(image.At(x, y)) > 500;
+    EXPECT_GT(bright, 5);
+    // Shrunk to nothing, it draws nothing.
+    label.GetTransform().SetLocalScale(Vector3::zero());
+    label.GetTransform().SetPosition(kAhead);
+    EXPECT_TRUE(Near(view.Capture().At(kWidth / 2, kHeight / 2), Background()));
 }
 
 // Outside VR mode the room shows around the scene (a brown floor below, the lit ceiling above), fully in
