@@ -153,6 +153,43 @@ TEST_P(BackendEndToEnd, VibrationArrivesAtTheWatchWithTheExactBytes) {
 INSTANTIATE_TEST_SUITE_P(Backends, BackendEndToEnd, ::testing::ValuesIn(kBackends),
                          [](const auto& info) { return TestName(info.param); });
 
+// One play of the scene on a world of its own, torn down whole (engine, stack, radio, clock) before the next,
+// as entering play mode twice in an editor does.
+struct Session {
+    explicit Session(const Backend& backend)
+        : stack(backend.install(radio)),
+          watch(std::make_shared<SimulatedWatch>(clock, WatchConfig{},
+                                                 std::make_shared<ScenarioSource>(Scenario{}))) {
+        radio->Add(watch);
+        engine.emplace(clock);
+        manager = &SceneObject::Create("Watch Manager").AddComponent<WatchManager>();
+        manager->watchName = "Kavu Watch";
+    }
+
+    VirtualClock clock;
+    std::shared_ptr<Radio> radio = Radio::Create(clock);
+    std::shared_ptr<void> stack;
+    std::shared_ptr<SimulatedWatch> watch;
+    std::optional<Engine> engine;
+    WatchManager* manager = nullptr;
+};
+
+class BackendSessions : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(BackendSessions, EnginesInTurnInOneProcessEachConnectAndVibrate) {
+    for (int session = 1; session <= 2; ++session) {
+        Session play(GetParam());
+        ASSERT_TRUE(play.engine->RunUntil([&] { return play.manager->IsConnected(); }, kFindWithin))
+            << "session " << session;
+        play.manager->Vibrate(500, 0.5f);
+        play.engine->RunFor(0.5f);
+        EXPECT_EQ(play.watch->ReceivedInputs().size(), 1u) << "session " << session;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackendSessions, ::testing::ValuesIn(kBackends),
+                         [](const auto& info) { return TestName(info.param); });
+
 struct Ending {
     const char* name;
     const char* scenario;  // the end comes from the watch's stream...

@@ -59,7 +59,23 @@ BluetoothLEW32& BluetoothLEW32::Instance() {
     return *instance;
 }
 
-BluetoothLEW32::BluetoothLEW32() : _api(Logger()) {}
+BluetoothLEW32::BluetoothLEW32() : _api(Logger()) {
+    Gatt::OnReceiverGone([this] { ForgetReceiver(); });
+}
+
+void BluetoothLEW32::ForgetReceiver() {
+    // Its routines ended with it, a connect routine under way among them.
+    _bluetoothDeviceScript = nullptr;
+    _connecting = false;
+    ScanEnabled = false;
+    {
+        std::lock_guard lock(_stateMutex);
+        ToConnect.clear();
+        SubscribedUUIDs.clear();
+    }
+    std::lock_guard lock(_discoveryMutex);
+    DiscoveryMessages.clear();
+}
 
 void BluetoothLEW32::LibLog(const char16_t* text) {
     if (text) LibLogger().Trace(WithoutBraces(Utf16::ToUtf8(text)));
@@ -280,7 +296,7 @@ Coroutine BluetoothLEW32::PollDevice() {
 }
 
 void BluetoothLEW32::StartConnecting() {
-    Engine::Current().StartCoroutine(_ConnectToPeripheral(1));
+    if (BluetoothDeviceScript* receiver = _polled.Get()) receiver->StartCoroutine(_ConnectToPeripheral(1));
 }
 
 bool BluetoothLEW32::Waiting() {

@@ -55,6 +55,8 @@ private:
     BluetoothLEW32();
 
     static void LibLog(const char16_t* text);
+    // The receiver went, and with it its routines: what was queued, subscribed or found is let go.
+    void ForgetReceiver();
 
     Coroutine PollDevice();
     Coroutine _ConnectToPeripheral(int tries);
