@@ -47,7 +47,7 @@ std::u16string Braced(const std::string& uuid) {
 }
 
 template <class Container>
-bool Contains(const Container& container, const std::string& value) {
+bool Contains(const Container& container, const typename Container::value_type& value) {
     return std::find(container.begin(), container.end(), value) != container.end();
 }
 
@@ -167,13 +167,13 @@ void BluetoothLEW32::DisconnectPeripheral(const std::string& id) {
 void BluetoothLEW32::ForgetSubscriptions(const std::string& id) {
     // Subscriptions end with the link; the next connection to the device subscribes again.
     std::lock_guard lock(_stateMutex);
-    std::erase_if(SubscribedUUIDs, [&](const std::string& key) { return key.starts_with(id); });
+    std::erase_if(SubscribedUUIDs, [&](const Subscribed& subscribed) { return subscribed.id == id; });
 }
 
 void BluetoothLEW32::SubscribeCharacteristicWithDeviceAddress(const std::string& id,
                                                               const std::string& serviceUuid,
                                                               const std::string& characteristicUuid) {
-    const std::string key = id + serviceUuid + characteristicUuid;
+    const Subscribed key{id, serviceUuid, characteristicUuid};
     bool exists;
     {
         std::lock_guard lock(_stateMutex);
@@ -196,8 +196,8 @@ void BluetoothLEW32::UnSubscribeCharacteristic(const std::string& id, const std:
     bool subscribed;
     {
         std::lock_guard lock(_stateMutex);
-        const auto found =
-            std::find(SubscribedUUIDs.begin(), SubscribedUUIDs.end(), id + serviceUuid + characteristicUuid);
+        const auto found = std::find(SubscribedUUIDs.begin(), SubscribedUUIDs.end(),
+                                     Subscribed{id, serviceUuid, characteristicUuid});
         subscribed = found != SubscribedUUIDs.end();
         if (subscribed) SubscribedUUIDs.erase(found);
     }

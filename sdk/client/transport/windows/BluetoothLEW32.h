@@ -86,7 +86,13 @@ private:
     std::atomic<bool> ScanEnabled{false};
     std::mutex _stateMutex;
     std::vector<std::string> _advertisedServices;
-    std::vector<std::string> SubscribedUUIDs;
+    struct Subscribed {
+        std::string id;
+        std::string service;
+        std::string characteristic;
+        bool operator==(const Subscribed&) const = default;
+    };
+    std::vector<Subscribed> SubscribedUUIDs;
     std::deque<std::string> ToConnect;
 
     std::mutex _discoveryMutex;

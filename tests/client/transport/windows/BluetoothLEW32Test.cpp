@@ -211,6 +211,24 @@ TEST_F(BluetoothLEW32Test, SubscribingTwiceWarnsAndStillReportsAndADisconnectEnd
     EXPECT_EQ(stack->TakeCalls(), std::vector<std::string>{subscribed});
 }
 
+// An address that begins with another's keeps its subscription when the other disconnects.
+TEST_F(BluetoothLEW32Test, DisconnectingOneAddressEndsOnlyItsOwnSubscriptions) {
+    const std::string longer = std::string(kWatch) + "0";
+    const auto subscribe = [&](const std::string& address) {
+        gatt.SubscribeCharacteristicWithDeviceAddress(
+            address, kService, kCharacteristic, [](std::string_view, std::string_view) {},
+            [](std::string_view, std::string_view, Bytes) {});
+    };
+    subscribe(kWatch);
+    subscribe(longer);
+    Disconnect(kWatch);
+    stack->TakeCalls();
+    subscribe(longer);
+    EXPECT_TRUE(CallsStartingWith("Subscribe").empty());
+    subscribe(kWatch);
+    EXPECT_EQ(CallsStartingWith("Subscribe").size(), 1u);
+}
+
 TEST_F(BluetoothLEW32Test, ALostLinkIsReportedAndEndsItsSubscriptions) {
     Connect(kWatch);
     RunFor(3.0f);
