@@ -70,6 +70,7 @@ void BluetoothLEW32::ForgetReceiver() {
     ScanEnabled = false;
     {
         std::lock_guard lock(_stateMutex);
+        _connectingId.clear();
         ToConnect.clear();
         SubscribedUUIDs.clear();
     }
@@ -159,7 +160,14 @@ void BluetoothLEW32::DisconnectPeripheral(const std::string& id) {
         waiting = queued != ToConnect.end();
         if (waiting) ToConnect.erase(queued);
     }
-    if (!waiting) _api.Disconnect(Utf16::FromUtf8(id).c_str());
+    if (!waiting) {
+        {
+            // A connect routine under way for it must not open it again after its waits.
+            std::lock_guard lock(_stateMutex);
+            if (_connectingId == id) _connectingCancelled = true;
+        }
+        _api.Disconnect(Utf16::FromUtf8(id).c_str());
+    }
     ForgetSubscriptions(id);
     Queue("DisconnectedPeripheral~" + id);
 }
@@ -321,6 +329,11 @@ Coroutine BluetoothLEW32::_ConnectToPeripheral(int tries) {
         _connecting = false;
         co_return;
     }
+    {
+        std::lock_guard lock(_stateMutex);
+        _connectingId = id;
+        _connectingCancelled = false;
+    }
     Logger().Trace("BleW32: _ConnectToPeripheral " + id);
     Queue("ConnectedPeripheral~" + id);
     std::vector<std::string> services;
@@ -332,13 +345,23 @@ Coroutine BluetoothLEW32::_ConnectToPeripheral(int tries) {
             tries, services.size(), characteristics.size(), id);
     }
     co_await Delay(500ms);
-    SendMessages();
+    if (!ConnectCancelled()) SendMessages();
+    {
+        std::lock_guard lock(_stateMutex);
+        _connectingId.clear();
+    }
     _connecting = false;
+}
+
+bool BluetoothLEW32::ConnectCancelled() {
+    std::lock_guard lock(_stateMutex);
+    return _connectingCancelled;
 }
 
 Coroutine BluetoothLEW32::_Connect(std::string id, std::vector<std::string>& knownServices,
                                    std::vector<std::string>& knownCharacs) {
     co_await Delay(1000ms);
+    if (ConnectCancelled()) co_return;
     const std::u16string wideId = Utf16::FromUtf8(id);
     _api.ScanServices(wideId.c_str());
     co_await NextFrame();
@@ -356,6 +379,7 @@ Coroutine BluetoothLEW32::_Connect(std::string id, std::vector<std::string>& kno
         Logger().Trace("Service discovered: " + uuid);
     }
     for (const std::string& service : knownServices) {
+        if (ConnectCancelled()) co_return;
         if (service.empty()) continue;
         if (!Contains(Kavu::GattServices::RelevantServiceUuids, service)) {
             Logger().Trace("Ignoring service " + service);

@@ -71,6 +71,7 @@ private:
     void Queue(std::string message);
     void QueueDiscovery(std::string message);
     bool Waiting();
+    bool ConnectCancelled();
     void ForgetSubscriptions(const std::string& id);
 
     BleApi _api;
@@ -94,6 +95,9 @@ private:
     };
     std::vector<Subscribed> SubscribedUUIDs;
     std::deque<std::string> ToConnect;
+    // The address the connect routine is connecting, and whether it was disconnected meanwhile.
+    std::string _connectingId;
+    bool _connectingCancelled = false;
 
     std::mutex _discoveryMutex;
     std::deque<std::string> DiscoveryMessages;
