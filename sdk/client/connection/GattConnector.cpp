@@ -148,6 +148,8 @@ void GattConnector::ConnectNext() {
     _futureConnections.pop_front();
     const auto conn = std::make_shared<GattConnection>(address, _subs, JudgeNotingVerdicts(address));
     Logger().Trace("GattConnection({0})", address);
+    // A log sink may have stopped this connector (the queue lock is re-entrant).
+    if (_stopped) return;
     // Held until it is connecting, so that an acceptance on another thread either misses it or finds it
     // registered and disconnects it.
     std::lock_guard set(_connectionsMutex);

@@ -325,6 +325,20 @@ TEST_F(GattConnectorTest, StopAndDisconnectRacingTheEndOfAScanLeavesNoCandidate)
     EXPECT_THAT(Accepted(), IsEmpty());
 }
 
+// A log sink on the scan's timer thread stops the connector while the next candidate is being made.
+TEST_F(GattConnectorTest, AStopFromALogSinkBetweenTheEndOfAScanAndANewCandidateConnectsNothing) {
+    Start("", -1);
+    Send("Initialized");
+    Discovered("AA", "");
+    Kavu::KavuLogger::SetPluginOutput([this](std::string_view line) {
+        if (line == "[GattConnector] GattConnection(AA)") connector->StopAndDisconnect();
+    });
+    AdvanceMs(3000);
+    Kavu::KavuLogger::SetPluginOutput(nullptr);
+    EXPECT_EQ(gatt.CountOf("ConnectToPeripheral"), 0u);
+    EXPECT_EQ(gatt.CountOf("DisconnectPeripheral"), 0u);
+}
+
 // A candidate that declined, or sent what the acceptor cannot read, stays connected and judged until its
 // time-out; once every candidate of the batch gave such a verdict the search goes on at once, and a later
 // acceptance by the same candidate still wins.
