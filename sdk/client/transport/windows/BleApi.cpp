@@ -1,6 +1,17 @@
 #include "sdk/client/transport/windows/BleApi.h"
 
+#include "engine/core/EngineLog.h"
 #include "sdk/client/KavuLogger.h"
+
+namespace {
+
+// On a desktop the SDK's lines have no output of their own: the engine's log shows what is missing too.
+void ReportMissing(Kavu::KavuLogger& logger, const std::string& text) {
+    logger.Error("{0}", text);
+    EngineLog::Error(text);
+}
+
+}  // namespace
 
 BleApi::BleApi(Kavu::KavuLogger& logger, std::string_view libraryName)
     : _libraryName(libraryName),
@@ -22,14 +33,15 @@ BleApi::BleApi(Kavu::KavuLogger& logger, std::string_view libraryName)
       _registerLogCallback(Find<void(LogCallback)>(logger, "RegisterLogCallback")),
       _pollDisconnected(_library.Find<Bool(DeviceUpdate*, Bool)>("PollDisconnected")) {
     if (!_library.Loaded())
-        logger.Error("Cannot load the BLE library {0}: {1}", _libraryName, _library.LoadError());
+        ReportMissing(logger, "Cannot load the BLE library " + _libraryName + ": " + _library.LoadError());
 }
 
 template <class Function>
 Function* BleApi::Find(Kavu::KavuLogger& logger, std::string_view name) const {
     if (!_library.Loaded()) return nullptr;
     Function* found = _library.Find<Function>(name);
-    if (!found) logger.Error("The BLE library {0} has no function {1}", _libraryName, name);
+    if (!found)
+        ReportMissing(logger, "The BLE library " + _libraryName + " has no function " + std::string(name));
     return found;
 }
 

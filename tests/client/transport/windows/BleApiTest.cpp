@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineLog.h"
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/windows/BleApi.h"
 #include "sim/platform/windows/library/BleWinrtTypes.h"
@@ -54,13 +55,22 @@ void ExpectNothingFound(const BleApi& api) {
     api.RegisterLogCallback(nullptr);
 }
 
-TEST(BleApi, AMissingLibraryIsOneErrorLineAndEveryCallFindsNothing) {
+// The SDK's log line, and the engine's, which a desktop shows.
+TEST(BleApi, AMissingLibraryIsOneErrorLineInEachLogAndEveryCallFindsNothing) {
     LoggedLines log;
+    std::vector<std::string> engineErrors;
+    const LogType least = EngineLog::Least();
+    const EngineLog::Sink previous = EngineLog::SetSink([&](LogType type, std::string_view line) {
+        if (type == LogType::Error) engineErrors.emplace_back(line);
+    });
     const BleApi api(Logger(), "KavuNoSuchBleLibrary");
+    EngineLog::SetSink(previous, least);
     const std::vector<std::string> lines = log.Take();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("[BluetoothLEW32] Cannot load the BLE library KavuNoSuchBleLibrary: "))
         << lines[0];
+    ASSERT_EQ(engineErrors.size(), 1u);
+    EXPECT_EQ("[BluetoothLEW32] " + engineErrors[0], lines[0]);
     ExpectNothingFound(api);
     api.Quit();
     BleApi::ErrorMessage error{};
