@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/EngineLog.h"
@@ -15,19 +16,12 @@ namespace {
 
 namespace Library = Kavu::Sim::Winrt;
 
-// The SDK's view of the records and the stand-in library's own agree field by field.
-static_assert(sizeof(BleApi::DeviceUpdate) == sizeof(Library::DeviceUpdate) &&
-              offsetof(BleApi::DeviceUpdate, name) == offsetof(Library::DeviceUpdate, name) &&
-              offsetof(BleApi::DeviceUpdate, advDataLen) == offsetof(Library::DeviceUpdate, advDataLen));
-static_assert(sizeof(BleApi::Characteristic) == sizeof(Library::Characteristic) &&
-              offsetof(BleApi::Characteristic, userDescription) ==
-                  offsetof(Library::Characteristic, userDescription));
-static_assert(sizeof(BleApi::BLEData) == sizeof(Library::BLEData) &&
-              offsetof(BleApi::BLEData, size) == offsetof(Library::BLEData, size) &&
-              offsetof(BleApi::BLEData, characteristicUuid) ==
-                  offsetof(Library::BLEData, characteristicUuid));
-static_assert(sizeof(BleApi::Service) == sizeof(Library::Service) &&
-              sizeof(BleApi::ErrorMessage) == sizeof(Library::ErrorMessage));
+// The SDK calls the library through the records its stand-in is defined with, not copies of them.
+static_assert(std::is_same_v<BleApi::DeviceUpdate, Library::DeviceUpdate> &&
+              std::is_same_v<BleApi::Service, Library::Service> &&
+              std::is_same_v<BleApi::Characteristic, Library::Characteristic> &&
+              std::is_same_v<BleApi::BLEData, Library::BLEData> &&
+              std::is_same_v<BleApi::ErrorMessage, Library::ErrorMessage>);
 
 Kavu::KavuLogger& Logger() {
     static Kavu::KavuLogger logger("BluetoothLEW32");
