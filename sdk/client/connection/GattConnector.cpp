@@ -180,19 +180,16 @@ GattConnection::Acceptor GattConnector::JudgeNotingVerdicts(const std::string& a
 void GattConnector::OnVerdictAgainst(const std::string& address) {
     bool batchJudged;
     {
+        // Both, in their order: a candidate leaves the queue and joins the set under the queue lock.
+        std::lock_guard queue(_queueMutex);
         std::lock_guard set(_connectionsMutex);
         _judgedAgainst.insert(address);
-        batchJudged = !_stopped && !_completed &&
+        batchJudged = !_stopped && !_completed && _futureConnections.empty() &&
                       std::all_of(_connections.begin(), _connections.end(), [this](const auto& conn) {
                           return _judgedAgainst.contains(conn->Address());
                       });
     }
-    if (!batchJudged) return;
-    {
-        std::lock_guard queue(_queueMutex);
-        if (!_futureConnections.empty()) return;
-    }
-    if (!_scanner->Scanning()) Scan();
+    if (batchJudged && !_scanner->Scanning()) Scan();
 }
 
 void GattConnector::OnAccepted(const std::shared_ptr<GattConnection>& conn) {
