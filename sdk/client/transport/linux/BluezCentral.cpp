@@ -379,16 +379,22 @@ void BluezCentral::StopScan() {
 // Links ------------------------------------------------------------------------------------------------
 
 void BluezCentral::Connect(const std::string& address) {
+    if (!ConnectKnown(address))
+        // BlueZ may know the device before this client heard of it.
+        Refresh([this, address](bool) {
+            if (ConnectKnown(address)) return;
+            Report("Error~no device " + address + " to connect to");
+            Report("DisconnectedPeripheral~" + address);
+        });
+}
+
+bool BluezCentral::ConnectKnown(const std::string& address) {
     std::string path;
     {
         std::lock_guard lock(_mutex);
         path = _tree.DevicePath(address);
-        if (!path.empty()) _links[address] = LinkState::Connecting;
-    }
-    if (path.empty()) {
-        Report("Error~no device " + address + " to connect to");
-        Report("DisconnectedPeripheral~" + address);
-        return;
+        if (path.empty()) return false;
+        _links[address] = LinkState::Connecting;
     }
     Logger().Debug("Connecting to {0}", address);
     Proxy(path)
@@ -417,6 +423,7 @@ void BluezCentral::Connect(const std::string& address) {
             }
             if (resolved) ReportResolved(address, path);
         });
+    return true;
 }
 
 void BluezCentral::ReportResolved(const std::string& address, const std::string& path) {

@@ -92,6 +92,8 @@ private:
     // Reloads the whole tree, then runs then (on the event-loop thread; with false when BlueZ is absent).
     void Refresh(std::function<void(bool)> then);
     void ReportDevice(const std::string& path);
+    // Connects a device in the tree; false when the tree has none of that address.
+    bool ConnectKnown(const std::string& address);
     void ReportResolved(const std::string& address, const std::string& path);
     void StartDiscovery(const std::string& adapter, const std::vector<std::string>& services);
     void StartNotify(const std::string& path, const std::string& address, const std::string& key);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,7 +49,11 @@ protected:
     std::optional<Engine> engine{std::in_place, clock};
     LinuxGatt gatt{bus.Address()};
 
-    ~BluezFixture() override { engine.reset(); }
+    ~BluezFixture() override {
+        engine.reset();
+        if (HasFailure())
+            for (const std::string& line : log.Take()) std::fprintf(stderr, "%s\n", line.c_str());
+    }
 
     // Steps the engine until condition holds or ten seconds of wall time passed (sanitizers, busy machine).
     bool RunUntil(const std::function<bool()>& condition) {
@@ -109,6 +114,8 @@ protected:
         const std::string service = mock.AddService(watch.device, kService);
         watch.output = mock.AddCharacteristic(service, kOutput, {"notify"}, acquirable);
         watch.input = mock.AddCharacteristic(service, kInput, {"write-without-response", "write"}, false);
+        // The backend has heard of it all.
+        gatt.Synchronize();
         return watch;
     }
     void Connect(const std::string& address = kWatch) {
