@@ -112,10 +112,13 @@ function(kavu_loads_native_libraries target)
     add_dependencies(${target} kavu_native_libraries)
 endfunction()
 
-# The sanitizers' suppressions for what lies inside the D-Bus libraries, by library.
-set(KAVU_DBUS_SANITIZER_ENVIRONMENT
-    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/dbus.lsan.supp
-    TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/dbus.tsan.supp)
+# The sanitizer's suppressions for what lies inside the D-Bus libraries, by library. One variable: a list
+# would be split into separate properties on its way to ctest, as labels are.
+if("thread" IN_LIST KAVU_SANITIZE)
+    set(KAVU_DBUS_SANITIZER_ENVIRONMENT TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/dbus.tsan.supp)
+else()
+    set(KAVU_DBUS_SANITIZER_ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/dbus.lsan.supp)
+endif()
 
 # kavu_test(NAME SOURCES... [DEPS ...] [ENVIRONMENT VAR=value...] [THREADED] [DBUS]): one GoogleTest binary,
 # one process per test. THREADED tests are the ones CI also runs under ThreadSanitizer. DBUS tests start

@@ -323,22 +323,24 @@ void BluezCentral::StartDiscovery(const std::string& adapter, const std::vector<
             Proxy(adapter)
                 .callMethodAsync("StartDiscovery")
                 .onInterface(kAdapter)
-                .uponReplyInvoke([this](const sdbus::Error* error) {
-                    // This client's session already runs: the scan goes on with the new filter.
-                    if (error && !Is(error, "org.bluez.Error.InProgress")) {
-                        ReportError("starting discovery failed", *error);
-                        return;
-                    }
-                    std::vector<std::string> known;
-                    {
-                        std::lock_guard lock(_mutex);
-                        _scanning = true;
-                        for (const auto& [path, device] : _tree.Devices())
-                            if (device.adapter == _adapter) known.push_back(path);
-                    }
-                    for (const std::string& path : known) ReportDevice(path);
-                });
+                .uponReplyInvoke([this](const sdbus::Error* error) { OnDiscoveryStarted(error); });
         });
+}
+
+void BluezCentral::OnDiscoveryStarted(const sdbus::Error* error) {
+    // This client's session already runs: the scan goes on with the new filter.
+    if (error && !Is(error, "org.bluez.Error.InProgress")) {
+        ReportError("starting discovery failed", *error);
+        return;
+    }
+    std::vector<std::string> known;
+    {
+        std::lock_guard lock(_mutex);
+        _scanning = true;
+        for (const auto& [path, device] : _tree.Devices())
+            if (device.adapter == _adapter) known.push_back(path);
+    }
+    for (const std::string& path : known) ReportDevice(path);
 }
 
 void BluezCentral::ReportDevice(const std::string& path) {

@@ -96,6 +96,8 @@ private:
     bool ConnectKnown(const std::string& address);
     void ReportResolved(const std::string& address, const std::string& path);
     void StartDiscovery(const std::string& adapter, const std::vector<std::string>& services);
+    // Reports the devices already known once BlueZ scans.
+    void OnDiscoveryStarted(const sdbus::Error* error);
     void StartNotify(const std::string& path, const std::string& address, const std::string& key);
     // Forgets the device's link and subscriptions; returns whether it had a link.
     bool DropLink(const std::string& address);
