@@ -193,6 +193,17 @@ void BluezMock::LoseLink(const std::string& device) {
                      {{"Connected", sdbus::Variant(false)}, {"ServicesResolved", sdbus::Variant(false)}});
 }
 
+sdbus::Variant BluezMock::Property(const std::string& path, const std::string& interface,
+                                   const std::string& name) {
+    sdbus::Variant value;
+    Object(path)
+        .callMethod("Get")
+        .onInterface("org.freedesktop.DBus.Properties")
+        .withArguments(interface, name)
+        .storeResultsTo(value);
+    return value;
+}
+
 std::vector<std::vector<sdbus::Variant>> BluezMock::Calls(const std::string& path,
                                                           const std::string& method) {
     std::vector<sdbus::Struct<std::uint64_t, std::vector<sdbus::Variant>>> calls;

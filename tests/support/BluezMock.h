@@ -66,6 +66,7 @@ public:
     // Link loss as BlueZ shows it.
     void LoseLink(const std::string& device);
 
+    sdbus::Variant Property(const std::string& path, const std::string& interface, const std::string& name);
     // The arguments of each call of the method on that object, oldest first.
     std::vector<std::vector<sdbus::Variant>> Calls(const std::string& path, const std::string& method);
 

@@ -33,6 +33,12 @@ std::string Field(std::string text) {
     return text;
 }
 
+std::set<std::string> FullForms(const std::vector<std::string>& uuids) {
+    std::set<std::string> full;
+    for (const std::string& uuid : uuids) full.insert(Kavu::Util::Uuid::Full(uuid));
+    return full;
+}
+
 std::string Describe(const sdbus::Error& error) {
     return Field(error.getName() + (error.getMessage().empty() ? "" : ": " + error.getMessage()));
 }
@@ -286,8 +292,7 @@ void BluezCentral::Scan(const std::vector<std::string>& services) {
     {
         std::lock_guard lock(_mutex);
         adapter = _adapter;
-        _scanServices.clear();
-        for (const std::string& service : services) _scanServices.insert(Kavu::Util::Uuid::Full(service));
+        _scanServices = FullForms(services);
     }
     if (!adapter.empty()) {
         StartDiscovery(adapter, services);
@@ -349,11 +354,7 @@ void BluezCentral::ReportDevice(const std::string& path) {
         std::lock_guard lock(_mutex);
         const BluezObjectTree::Device* device = _tree.FindDevice(path);
         if (!device || device->address.empty()) return;
-        const bool wanted = _scanServices.empty() || std::any_of(device->uuids.begin(), device->uuids.end(),
-                                                                 [&](const std::string& uuid) {
-                                                                     return _scanServices.contains(uuid);
-                                                                 });
-        if (!wanted) return;
+        if (!device->AdvertisesAny(_scanServices)) return;
         message = "DiscoveredPeripheral~" + device->address + "~" + Field(device->name) + "~" +
                   std::to_string(device->rssi.value_or(0)) + "~" +
                   Kavu::Util::Base64::Encode(Advertisement(*device));
@@ -375,6 +376,37 @@ void BluezCentral::StopScan() {
         .onInterface(kAdapter)
         .uponReplyInvoke([](const sdbus::Error* error) {
             if (error) Logger().Debug("StopDiscovery: {0}", Describe(*error));
+        });
+}
+
+void BluezCentral::RetrieveConnected(const std::vector<std::string>& services) {
+    // BlueZ may have connected them for another client, unannounced to this one.
+    Refresh([this, wanted = FullForms(services)](bool) {
+        std::vector<std::string> messages;
+        {
+            std::lock_guard lock(_mutex);
+            for (const auto& [path, device] : _tree.Devices())
+                if (device.connected && device.AdvertisesAny(wanted))
+                    messages.push_back("RetrievedConnectedPeripheral~" + device.address + "~" +
+                                       Field(device.name));
+        }
+        for (std::string& message : messages) Report(std::move(message));
+    });
+}
+
+void BluezCentral::Power(bool on) {
+    std::string adapter;
+    {
+        std::lock_guard lock(_mutex);
+        adapter = _adapter;
+    }
+    if (adapter.empty()) return;
+    Proxy(adapter)
+        .callMethodAsync("Set")
+        .onInterface(kProperties)
+        .withArguments(std::string(kAdapter), std::string("Powered"), sdbus::Variant(on))
+        .uponReplyInvoke([this, adapter, on](const sdbus::Error* error) {
+            if (error) ReportError("turning " + adapter + (on ? " on" : " off") + " failed", *error);
         });
 }
 

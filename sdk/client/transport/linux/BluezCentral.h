@@ -51,6 +51,10 @@ public:
     // Discovery of LE devices advertising any of the services (all devices for none).
     void Scan(const std::vector<std::string>& services);
     void StopScan();
+    // "RetrievedConnectedPeripheral" for each connected device that lists any of the services.
+    void RetrieveConnected(const std::vector<std::string>& services);
+    // Turns the adapter on or off.
+    void Power(bool on);
     // "ConnectedPeripheral" once BlueZ resolved the services, then the services and characteristics.
     void Connect(const std::string& address);
     void Disconnect(const std::string& address);

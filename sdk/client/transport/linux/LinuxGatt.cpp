@@ -75,7 +75,9 @@ void LinuxGatt::DeInitialize(Action action) {
         AnswerDeInitialized(receiverName);
 }
 
-void LinuxGatt::BluetoothEnable(bool) {}
+void LinuxGatt::BluetoothEnable(bool enable) {
+    if (const auto central = Central()) central->Power(enable);
+}
 
 void LinuxGatt::BluetoothScanMode(ScanMode) {}
 
@@ -96,10 +98,11 @@ void LinuxGatt::ScanForPeripheralsWithServices(std::span<const std::string> serv
     if (const auto central = Central()) central->Scan({serviceUUIDs.begin(), serviceUUIDs.end()});
 }
 
-void LinuxGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string>,
+void LinuxGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string> serviceUUIDs,
                                                       AddressNameAction action) {
-    // BlueZ lists connected devices among all others; the SDK never asks.
     StoreRetrieveAction(std::move(action));
+    if (const auto central = Central())
+        central->RetrieveConnected({serviceUUIDs.begin(), serviceUUIDs.end()});
 }
 
 void LinuxGatt::StopScan() {

@@ -68,14 +68,16 @@ TEST_F(LinuxGattTest, AnAdapterThatIsOffIsPoweredOnFirst) {
     Initialize();
     ASSERT_TRUE(Received("Initialized"));
     // The mock logs no Set: the adapter's state tells.
-    auto client = sdbus::createSessionBusConnectionWithAddress(bus.Address());
-    sdbus::Variant powered;
-    sdbus::createProxy(*client, "org.bluez", adapter)
-        ->callMethod("Get")
-        .onInterface("org.freedesktop.DBus.Properties")
-        .withArguments("org.bluez.Adapter1", "Powered")
-        .storeResultsTo(powered);
-    EXPECT_TRUE(powered.get<bool>());
+    EXPECT_TRUE(mock.Property(adapter, "org.bluez.Adapter1", "Powered").get<bool>());
+}
+
+TEST_F(LinuxGattTest, BluetoothEnableTurnsTheAdapterOffAndOnAgain) {
+    InitializeReady();
+    for (const bool on : {false, true}) {
+        gatt.BluetoothEnable(on);
+        Settle();
+        EXPECT_EQ(mock.Property("/org/bluez/hci0", "org.bluez.Adapter1", "Powered").get<bool>(), on);
+    }
 }
 
 // Scanning ---------------------------------------------------------------------------------------------
@@ -126,6 +128,24 @@ TEST_F(LinuxGattTest, ADiscoveryCarriesTheRssiAndTheNameInItsAdvertisement) {
     mock.UpdateProperties(device, "org.bluez.Device1", {{"RSSI", sdbus::Variant(std::int16_t{-60})}});
     EXPECT_TRUE(
         Received("DiscoveredPeripheral~" + std::string(kWatch) + "~Kavu Watch~-60~" + Base64(advertisement)));
+}
+
+TEST_F(LinuxGattTest, RetrievalListsTheConnectedDevicesOfTheService) {
+    InitializeReady();
+    const auto connected = [&](const std::string& device) {
+        mock.UpdateProperties(device, "org.bluez.Device1", {{"Connected", sdbus::Variant(true)}});
+    };
+    connected(mock.AddDevice(kWatch, "Kavu Watch", {kService}));
+    connected(mock.AddDevice("D4:6A:91:4C:0D:01", "Heart Strap", {"0000180d-0000-1000-8000-00805f9b34fb"}));
+    mock.AddDevice("D4:6A:91:4C:0D:02", "Other Watch", {kService});
+    std::vector<std::string> retrieved;
+    const std::string services[] = {kService};
+    gatt.RetrieveListOfPeripheralsWithServices(
+        services, [&](std::string_view address, std::string_view name) {
+            retrieved.push_back(std::string(address) + " " + std::string(name));
+        });
+    Settle();
+    EXPECT_EQ(retrieved, std::vector<std::string>{std::string(kWatch) + " Kavu Watch"});
 }
 
 TEST_F(LinuxGattTest, AnAdapterRemovedMidScanIsReportedAndTheNextScanUsesTheOneThatCameBack) {
