@@ -10,15 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "sdk/client/transport/linux/BluezCharacteristics.h"
+#include "sdk/client/transport/linux/BluezConnection.h"
 #include "sdk/client/transport/linux/BluezObjectTree.h"
-#include "sdk/client/transport/linux/NotificationSockets.h"
-
-namespace sdbus {
-class IConnection;
-class IProxy;
-class Error;
-class Message;
-}  // namespace sdbus
 
 namespace Kavu {
 class KavuLogger;
@@ -28,12 +22,12 @@ class KavuLogger;
 // Its operations return at once; what BlueZ answers becomes the receiver's text messages, handed to the
 // post function (from the event-loop thread, or from the thread that reads notification sockets).
 //
-// Called from the main thread and from timer threads. The object tree and the state of links and
-// subscriptions are under one lock, never held while calling into the bus library or the sockets (whose
-// own locks are held while they call back here).
+// Called from the main thread and from timer threads. The object tree and the state of links are under
+// one lock, never held while calling into the bus library or the characteristics (whose own locks may be
+// held while they call back).
 class BluezCentral {
 public:
-    using Post = std::function<void(std::string message)>;
+    using Post = BluezConnection::Post;
 
     // Connects to the bus at address ("unix:path=...": a private bus; empty: the system bus, which honours
     // DBUS_SYSTEM_BUS_ADDRESS). Throws sdbus::Error when there is no such bus.
@@ -77,16 +71,8 @@ public:
 
 private:
     enum class LinkState { Connecting, Resolving, Connected };
-    struct Subscription {
-        std::string address;
-        std::string key;
-        bool acquired = false;
-    };
 
     static Kavu::KavuLogger& Logger();
-    sdbus::IProxy& Proxy(const std::string& path);
-    void Report(std::string message);
-    void ReportError(const std::string& what, const sdbus::Error& error);
 
     void OnObjectManagerSignal(sdbus::Message& message);
     void OnPropertiesChanged(sdbus::Message& message);
@@ -102,26 +88,20 @@ private:
     void StartDiscovery(const std::string& adapter, const std::vector<std::string>& services);
     // Reports the devices already known once BlueZ scans.
     void OnDiscoveryStarted(const sdbus::Error* error);
-    void StartNotify(const std::string& path, const std::string& address, const std::string& key);
     // Forgets the device's link and subscriptions; returns whether it had a link.
     bool DropLink(const std::string& address);
+    // The characteristic's path (and whether it can be acquired), or empty after an "Error" saying so.
     std::string CharacteristicPath(const std::string& address, const std::string& service,
-                                   const std::string& characteristic);
+                                   const std::string& characteristic, bool* acquirable = nullptr);
 
-    Post _post;
-    std::unique_ptr<sdbus::IConnection> _connection;
-    std::mutex _proxyMutex;
-    std::map<std::string, std::unique_ptr<sdbus::IProxy>> _proxies;  // under _proxyMutex
+    BluezConnection _connection;
 
     std::mutex _mutex;
     BluezObjectTree _tree;
     std::string _adapter;
     bool _scanning = false;
-    std::set<std::string> _scanServices;                 // full lower-case form
-    std::map<std::string, LinkState> _links;             // by address
-    std::map<std::string, Subscription> _subscriptions;  // by characteristic path
+    std::set<std::string> _scanServices;      // full lower-case form
+    std::map<std::string, LinkState> _links;  // by address
 
-    // Last: stopped before what their handlers use goes.
-    std::unique_ptr<NotificationSockets> _sockets;
-    std::vector<std::unique_ptr<void, std::function<void(void*)>>> _matches;
+    BluezCharacteristics _characteristics;
 };
