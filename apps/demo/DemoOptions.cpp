@@ -10,12 +10,15 @@
 
 namespace {
 
-// A positive, finite number of seconds that the engine's clock can count.
-double Seconds(const std::string& text) {
+// A finite number of seconds that the engine's clock can count, and more than 0 unless zero is allowed.
+double Seconds(const std::string& text, bool zeroAllowed = false) {
     double seconds = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || !(seconds > 0))
-        throw std::invalid_argument("not a positive number of seconds: " + text);
+    const bool inRange = zeroAllowed ? seconds >= 0 : seconds > 0;
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || !inRange)
+        throw std::invalid_argument(std::string(zeroAllowed ? "not a number of seconds from 0 on: "
+                                                            : "not a positive number of seconds: ") +
+                                    text);
     if (!ClockTime::FromSeconds(seconds))
         throw std::invalid_argument("more seconds than the clock can count: " + text);
     return seconds;
@@ -23,7 +26,7 @@ double Seconds(const std::string& text) {
 
 // A time within the run, from its start (0) on.
 double Moment(const std::string& text) {
-    return text == "0" ? 0.0 : Seconds(text);
+    return Seconds(text, true);
 }
 
 // "WIDTHxHEIGHT", each 1 to 8192 pixels.
@@ -53,7 +56,9 @@ DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
     CommandLine()
         .Flag("--help", [&] { options.help = true; })
         .Flag("-h", [&] { options.help = true; })
+        .Flag("--version", [&] { options.version = true; })
         .Flag("--window", [&] { options.window = true; })
+        .Flag("--list-widgets", [&] { options.listWidgets = true; })
         .Value("--virtual", [&](const std::string& v) { options.virtualSeconds = Seconds(v); })
         .Value("--watch-name", [&](const std::string& v) { options.watchName = v; })
         .Value("--scene", [&](const std::string& v) { options.scene = SceneNamed(v); })
@@ -86,7 +91,8 @@ DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
 }
 
 const char* DemoOptions::Usage() {
-    return R"(kavu_demo: the launcher, or the example scene, against a simulated watch, on a simulated headset.
+    return R"(Usage: kavu_demo [options]
+The launcher, or the example scene, against a simulated watch, on a simulated headset.
 
 A simulated watch and two decoys (one that serves no protocol, one that never answers a connection)
 advertise on a virtual radio. The watch manager finds the watch by name and connects.
@@ -108,7 +114,10 @@ and the wrist tracker's calibration and posed wrist.
 Options (each also as --name=value):
   --virtual SECONDS          run SECONDS of virtual time as fast as possible, then print a summary
   --scene launcher|sensors   the launcher (default) or the example scene
-  --script FILE              the launcher's user script (default: the built-in tour)
+  --script FILE              the launcher's user script (default: the built-in tour); one action a
+                             line, "<seconds> <command> [args]": aim NAME, slide FRACTION NAME, tap,
+                             palmup, palmdown, pinch, key, linkloss ("aim bubble": the nearest bubble)
+  --list-widgets             the widget names aim and slide take, one a line
   --watch-name NAME          the name fragment the watch manager looks for (default "Kavu Watch")
   --scenario FILE            the example scene's scenario script for the watch (default: a built-in
                              tour of every input)
@@ -121,8 +130,17 @@ Options (each also as --name=value):
   --size WIDTHxHEIGHT        the picture's size in pixels, or the window's at its start (default 1280x720)
   --window                   show the headset's view live in a window (real time; the terminal prints
                              the events)
+  --version                  the demo's version
   --help                     this text
 
 In real time the view refreshes in place; stop with Ctrl-C (or close the window).
+
+Examples:
+  kavu_demo                                        the launcher live on the terminal
+  kavu_demo --virtual 120                          the launcher's tour in virtual time, then its steps
+  kavu_demo --script my-tour.txt --virtual 60      the launcher played from a user script
+  kavu_demo --scene sensors --virtual 60           the example scene for a minute of virtual time
+  kavu_demo --virtual 9 --snapshot view.png --at 8.7   the headset's view at 8.7 s as a picture
+  kavu_demo --window                               live in a window, the mouse as the gaze
 )";
 }

@@ -25,6 +25,9 @@ struct DemoOptions {
     // Show the headset's view live in a window (real time only).
     bool window = false;
     bool help = false;
+    bool version = false;
+    // Print the names a user script's aim and slide take, and end.
+    bool listWidgets = false;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.
     static DemoOptions Parse(int argc, const char* const* argv);

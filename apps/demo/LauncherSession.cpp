@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "apps/demo/DemoSession.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/VirtualClock.h"
 #include "engine/render/gl/SpriteFile.h"
 #include "shell/apps/MenuState.h"
 
@@ -25,8 +27,18 @@ LauncherSession::LauncherSession(Engine& engine, Kavu::Sim::SimulatedWatch& watc
       _user(engine, _scene, wrist, watch, std::move(script)),
       _view(engine, _scene, _manager, watch) {}
 
+std::vector<std::string> LauncherSession::WidgetNames() {
+    // What the scene logs as it is built is of no use here.
+    const LogCapture quiet(LogType::Error);
+    VirtualClock clock;
+    Engine engine(clock);
+    LockedLauncher(engine, DemoSession::CreateManager({}));
+    return ScriptedUser::WidgetNames(engine);
+}
+
 void LauncherSession::Step() {
     _user.Drive();
+    _view.NoteUserActions(_user.TakeDone());
     _engine.Step();
-    _view.Sample(_user.TakeDone());
+    _view.Sample();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "apps/demo/LauncherView.h"
 #include "apps/demo/ScriptedUser.h"
@@ -18,6 +19,9 @@ class LauncherSession {
 public:
     LauncherSession(Engine& engine, Kavu::Sim::SimulatedWatch& watch, UserWatchSource& wrist,
                     const std::string& watchName, UserScript script);
+
+    // The names a user script's aim and slide take, from a launcher built on an engine of its own.
+    static std::vector<std::string> WidgetNames();
 
     void Step();
     const LauncherScene& Scene() const { return _scene; }

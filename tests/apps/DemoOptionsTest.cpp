@@ -50,11 +50,18 @@ TEST(DemoOptionsTest, ReadsASnapshotAndRefusesOneThatCannotBeTaken) {
     EXPECT_EQ(options.snapshotWidth, 640);
     EXPECT_EQ(options.snapshotHeight, 360);
     EXPECT_FALSE(Parse({"--virtual=20", "--snapshot", "v.png"}).snapshotAt);
+    // The start of the run, however it is written.
+    for (const char* start : {"0", "0.0", "0e0", "-0"}) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(Parse({"--virtual=20", "--snapshot", "v.png", "--at", start}).snapshotAt, 0.0);
+    }
     const std::vector<std::vector<const char*>> refused = {
         {"--snapshot", "v.png"},                             // in real time
         {"--virtual=20", "--at=5"},                          // no picture to take
         {"--virtual=20", "--snapshot", "v.png", "--at=21"},  // after the end
         {"--virtual=20", "--snapshot", "v.png", "--at=-1"},
+        {"--virtual=20", "--snapshot", "v.png", "--at=nan"},
+        {"--virtual=20", "--snapshot", "v.png", "--at="},
     };
     for (const auto& args : refused) EXPECT_THROW(Parse(args), std::invalid_argument) << args.back();
     for (const char* size : {"0x10", "10x0", "10", "10x", "x10", "10x10x", "-5x10", "9000x10", "10 x 10"})
