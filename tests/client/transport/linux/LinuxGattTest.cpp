@@ -2,8 +2,12 @@
 // thread; what the backend asks reaches BlueZ with the arguments BlueZ expects.
 #include "tests/client/transport/linux/BluezFixture.h"
 
+#include <atomic>
 #include <ostream>
 
+#include "engine/core/Application.h"
+#include "sdk/client/connection/GattScanner.h"
+#include "sdk/client/transport/GattImpl.h"
 #include "util/Base64.h"
 
 namespace {
@@ -114,6 +118,29 @@ TEST_F(LinuxGattTest, ScanFindsTheDevicesOfTheServiceWithTheirNamesAmongOthers) 
     gatt.StopScan();
     Settle();
     EXPECT_EQ(mock.Calls(adapter, "StopDiscovery").size(), 1u);
+}
+
+TEST_F(LinuxGattTest, TheSdksScannerFindsTheWatchByServiceAndNameAmongOtherDevices) {
+    mock.AddAdapter();
+    Application::SetPlatform(RuntimePlatform::LinuxEditor);
+    GattImpl::RegisterBackend(RuntimePlatform::LinuxEditor,
+                              [&] { return std::make_unique<LinuxGatt>(bus.Address()); });
+    bool initialized = false;
+    GattImpl::Instance().Initialize(
+        true, false, [&] { initialized = true; }, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return initialized; }));
+    mock.AddDevice(kWatch, "Kavu Watch", {kService});
+    mock.AddDevice("D4:6A:91:4C:0D:01", "Heart Strap", {kService});
+    mock.AddDevice("D4:6A:91:4C:0D:02", "Kavu Watch", {"0000180d-0000-1000-8000-00805f9b34fb"});
+
+    const auto scanner = std::make_shared<Kavu::GattScanner>(std::vector<std::string>{kService});
+    std::atomic<bool> finished = false;
+    scanner->Scan([&] { finished = true; }, "Kavu Watch", std::chrono::milliseconds(3000), 0);
+    ASSERT_TRUE(RunUntil([&] { return finished.load(); }));
+    const auto results = scanner->PopResults();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].address, kWatch);
+    EXPECT_EQ(results[0].name, "Kavu Watch");
 }
 
 TEST_F(LinuxGattTest, ADiscoveryCarriesTheRssiAndTheNameInItsAdvertisement) {
