@@ -56,8 +56,10 @@ BluetoothDeviceScript* LinuxGatt::Initialize(bool, bool, Action action, ErrorAct
                 Engine::Post(name, kReceiverMethod, std::move(message));
             });
         } catch (const sdbus::Error& error) {
-            Logger().Error("No D-Bus: {0}", error.getMessage());
-            Engine::Post(name, kReceiverMethod, "Error~no D-Bus system bus: " + error.getName());
+            const std::string bus = _busAddress.empty() ? "system bus" : "bus at " + _busAddress;
+            Logger().Error("No D-Bus {0}: {1}", bus, error.getMessage());
+            Engine::Post(name, kReceiverMethod,
+                         "Error~no D-Bus " + BluezConnection::Field(bus) + ": " + error.getName());
             return receiver;
         }
         std::lock_guard lock(_mutex);

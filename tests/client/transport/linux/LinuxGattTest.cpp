@@ -49,7 +49,7 @@ TEST(LinuxGattBus, WithoutABusInitializeSaysSoAtOnce) {
         true, false, [] {}, [&](std::string_view error) { errors.emplace_back(error); });
     engine.Step();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].starts_with("no D-Bus system bus")) << errors[0];
+    EXPECT_TRUE(errors[0].starts_with("no D-Bus bus at unix:path=/nonexistent/kavu-bus: ")) << errors[0];
 }
 
 TEST_F(LinuxGattTest, WithoutAnAdapterInitializeSaysSoAndALaterOneIsUsed) {
