@@ -18,7 +18,13 @@ Kavu::KavuLogger& Logger() {
 }
 
 std::string ValueMessage(const std::string& addressAndKey, std::span<const std::uint8_t> value) {
-    return "DidUpdateValueForCharacteristic~" + addressAndKey + "~" + Kavu::Util::Base64::Encode(value);
+    // One string, sized once: this runs for every notification.
+    constexpr std::string_view kKind = "DidUpdateValueForCharacteristic~";
+    std::string message;
+    message.reserve(kKind.size() + addressAndKey.size() + 1 + Kavu::Util::Base64::EncodedSize(value.size()));
+    message.append(kKind).append(addressAndKey).append(1, '~');
+    Kavu::Util::Base64::EncodeAppend(value, message);
+    return message;
 }
 
 std::string StateMessage(const std::string& address, const std::string& key) {

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/linux/BluezCentral.h"
+#include "sdk/client/transport/linux/BluezConnection.h"
 #include "sdk/client/transport/linux/LinuxBusSession.h"
 
 namespace {
