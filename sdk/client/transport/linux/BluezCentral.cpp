@@ -539,4 +539,6 @@ void BluezCentral::Synchronize() {
         .onInterface("org.freedesktop.DBus.Peer")
         .uponReplyInvoke([answered](const sdbus::Error*) { answered->set_value(); });
     done.wait_for(5s);
+    // Then the notifications BlueZ wrote to sockets before it answered.
+    _characteristics.Drain();
 }

@@ -64,9 +64,9 @@ public:
     void Read(const std::string& address, const std::string& service, const std::string& characteristic,
               const std::string& key);
 
-    // Returns once everything BlueZ sent before a round trip to it started has been handled (or after a
-    // few seconds without an answer): for a caller that must see the bus settle, such as a frame under a
-    // virtual clock. Not on the event-loop thread.
+    // Returns once everything BlueZ sent before a round trip to it started has been handled, on the bus
+    // and on the notification sockets (or after a few seconds without an answer): for a caller that must see
+    // the bus settle, such as a frame under a virtual clock. Not on the event-loop thread.
     void Synchronize();
 
 private:

@@ -31,6 +31,8 @@ public:
     void OnValue(const std::string& path, std::span<const std::uint8_t> value);
     // The device's link ended, and its subscriptions with it.
     void Forget(const std::string& address);
+    // Returns once the notifications waiting in the sockets have been reported.
+    void Drain() { _sockets.Drain(); }
 
 private:
     struct Subscription {
