@@ -137,25 +137,16 @@ function(kavu_loads_native_libraries target)
     add_dependencies(${target} kavu_native_libraries)
 endfunction()
 
-# The sanitizer's suppressions for what lies inside the D-Bus libraries, by library. One variable: a list
-# would be split into separate properties on its way to ctest, as labels are.
-if("thread" IN_LIST KAVU_SANITIZE)
-    set(KAVU_DBUS_SANITIZER_ENVIRONMENT TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/dbus.tsan.supp)
-else()
-    set(KAVU_DBUS_SANITIZER_ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/dbus.lsan.supp)
-endif()
-
 # kavu_test(NAME SOURCES... [DEPS ...] [ENVIRONMENT VAR=value...] [THREADED] [DBUS]): one GoogleTest binary,
 # one process per test. THREADED tests are the ones CI also runs under ThreadSanitizer. DBUS tests start
-# private buses (tests/support/PrivateBus.h) and run with the D-Bus libraries' sanitizer suppressions.
+# private buses (tests/support/PrivateBus.h) and carry the D-Bus libraries' sanitizer suppressions.
 function(kavu_test name)
     if(NOT KAVU_TESTS)
         return()
     endif()
     cmake_parse_arguments(ARG "THREADED;DBUS" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
     if(ARG_DBUS)
-        list(APPEND ARG_DEPS kavu_test_bus)
-        list(APPEND ARG_ENVIRONMENT ${KAVU_DBUS_SANITIZER_ENVIRONMENT})
+        list(APPEND ARG_DEPS kavu_test_bus kavu_dbus_suppressions)
     endif()
     if(KAVU_THREADED_ONLY AND NOT ARG_THREADED)
         return()
