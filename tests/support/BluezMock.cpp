@@ -42,6 +42,11 @@ BluezMock::BluezMock(const PrivateBus& bus) {
     }
 }
 
+void BluezMock::Stop() {
+    _objects.clear();
+    _mock.reset();
+}
+
 sdbus::IProxy& BluezMock::Object(const std::string& path) {
     std::unique_ptr<sdbus::IProxy>& proxy = _objects[path];
     if (!proxy) proxy = sdbus::createProxy(*_connection, kBluez, path);

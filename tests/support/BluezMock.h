@@ -31,6 +31,9 @@ public:
     // Starts the mock and waits until it owns org.bluez. Throws std::runtime_error when it does not.
     explicit BluezMock(const PrivateBus& bus);
 
+    // Ends the mock: BlueZ leaves the bus.
+    void Stop();
+
     std::string AddAdapter(const std::string& name = "hci0");
     void RemoveAdapter(const std::string& name = "hci0");
     // A device seen by the adapter, advertising the services (lower case UUIDs).

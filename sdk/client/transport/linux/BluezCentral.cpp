@@ -63,6 +63,9 @@ BluezCentral::BluezCentral(const std::string& address, Post post)
                          [this](sdbus::Message& message) { OnObjectManagerSignal(message); });
     _connection.OnSignal(kProperties, "PropertiesChanged",
                          [this](sdbus::Message& message) { OnPropertiesChanged(message); });
+    _connection.OnPresence([this](bool present) {
+        if (!present) OnBluezGone();
+    });
     _connection.Start();
 }
 
@@ -191,6 +194,21 @@ void BluezCentral::OnAdapterRemoved(const std::string& path) {
     }
     Logger().Warning("The Bluetooth adapter {0} went away", path);
     _connection.Report("Error~the Bluetooth adapter " + Connection::Field(path) + " went away");
+    for (const std::string& address : lost)
+        if (DropLink(address)) _connection.Report("DisconnectedPeripheral~" + address);
+}
+
+void BluezCentral::OnBluezGone() {
+    std::vector<std::string> lost;
+    {
+        std::lock_guard lock(_mutex);
+        for (const auto& [address, state] : _links) lost.push_back(address);
+        _tree.Clear();
+        _adapter.clear();
+        _scanning = false;
+    }
+    Logger().Warning("BlueZ left the bus");
+    _connection.Report("Error~BlueZ left the bus");
     for (const std::string& address : lost)
         if (DropLink(address)) _connection.Report("DisconnectedPeripheral~" + address);
 }

@@ -78,6 +78,8 @@ private:
     void OnPropertiesChanged(sdbus::Message& message);
     void OnDeviceRemoved(const std::string& path);
     void OnAdapterRemoved(const std::string& path);
+    // BlueZ left the bus: every link with it.
+    void OnBluezGone();
     void OnDeviceChanged(const std::string& path, const BluezObjectTree::Change& change);
     // Reloads the whole tree, then runs then (on the event-loop thread; with false when BlueZ is absent).
     void Refresh(std::function<void(bool)> then);

@@ -36,6 +36,23 @@ void BluezConnection::OnSignal(const std::string& interface, const std::string& 
     _matches.push_back(_connection->addMatch(rule, std::move(handler)));
 }
 
+void BluezConnection::OnPresence(std::function<void(bool present)> handler) {
+    _matches.push_back(_connection->addMatch(
+        std::string("type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+                    "member='NameOwnerChanged',arg0='") +
+            kBluez + "'",
+        [handler = std::move(handler)](sdbus::Message& message) {
+            std::string name, oldOwner, newOwner;
+            try {
+                message >> name >> oldOwner >> newOwner;
+            } catch (const sdbus::Error& error) {
+                Logger().Warning("Ignored a change of BlueZ's owner: {0}", Describe(error));
+                return;
+            }
+            handler(!newOwner.empty());
+        }));
+}
+
 void BluezConnection::Start() {
     _connection->enterEventLoopAsync();
 }

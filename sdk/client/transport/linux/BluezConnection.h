@@ -33,6 +33,8 @@ public:
     // Before Start.
     void OnSignal(const std::string& interface, const std::string& member,
                   std::function<void(sdbus::Message&)> handler);
+    // Calls handler with false when BlueZ leaves the bus, with true when it comes (back). Before Start.
+    void OnPresence(std::function<void(bool present)> handler);
     void Start();
     // Leaves the event loop: no handler runs once it returns. Not on the event-loop thread.
     void Stop();

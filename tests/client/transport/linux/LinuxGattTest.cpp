@@ -258,6 +258,16 @@ TEST_F(LinuxGattTest, LinkLossAndARequestedDisconnectEachReportOnce) {
     EXPECT_EQ(mock.Calls(watch.device, "Disconnect").size(), 1u);
 }
 
+TEST_F(LinuxGattTest, BlueZLeavingTheBusEndsItsLinksAndSaysSo) {
+    InitializeReady();
+    AddWatch(false);
+    Connect();
+    mock.Stop();
+    ASSERT_TRUE(Received("DisconnectedPeripheral~" + std::string(kWatch)));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error~BlueZ left the bus",
+                                                  "DisconnectedPeripheral~" + std::string(kWatch)}));
+}
+
 TEST_F(LinuxGattTest, ConnectingToAnUnknownAddressIsReportedAsAFailedConnection) {
     InitializeReady();
     gatt.ConnectToPeripheral("00:00:00:00:00:01", nullptr, nullptr, nullptr, nullptr);
