@@ -184,31 +184,35 @@ void BluezCentral::OnDeviceRemoved(const std::string& path) {
 }
 
 void BluezCentral::OnAdapterRemoved(const std::string& path) {
-    std::vector<std::string> lost;
     {
         std::lock_guard lock(_mutex);
         if (path != _adapter) return;
         _adapter.clear();
         _scanning = false;
-        for (const auto& [address, state] : _links) lost.push_back(address);
     }
     Logger().Warning("The Bluetooth adapter {0} went away", path);
     _connection.Report("Error~the Bluetooth adapter " + Connection::Field(path) + " went away");
-    for (const std::string& address : lost)
-        if (DropLink(address)) _connection.Report("DisconnectedPeripheral~" + address);
+    DropAllLinks();
 }
 
 void BluezCentral::OnBluezGone() {
-    std::vector<std::string> lost;
     {
         std::lock_guard lock(_mutex);
-        for (const auto& [address, state] : _links) lost.push_back(address);
         _tree.Clear();
         _adapter.clear();
         _scanning = false;
     }
     Logger().Warning("BlueZ left the bus");
     _connection.Report("Error~BlueZ left the bus");
+    DropAllLinks();
+}
+
+void BluezCentral::DropAllLinks() {
+    std::vector<std::string> lost;
+    {
+        std::lock_guard lock(_mutex);
+        for (const auto& [address, state] : _links) lost.push_back(address);
+    }
     for (const std::string& address : lost)
         if (DropLink(address)) _connection.Report("DisconnectedPeripheral~" + address);
 }

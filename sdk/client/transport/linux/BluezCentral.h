@@ -92,6 +92,8 @@ private:
     void OnDiscoveryStarted(const sdbus::Error* error);
     // Forgets the device's link and subscriptions; returns whether it had a link.
     bool DropLink(const std::string& address);
+    // Reports every link lost.
+    void DropAllLinks();
     // The characteristic's path (and whether it can be acquired), or empty after an "Error" saying so.
     std::string CharacteristicPath(const std::string& address, const std::string& service,
                                    const std::string& characteristic, bool* acquirable = nullptr);
