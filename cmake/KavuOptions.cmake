@@ -20,6 +20,8 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_compile_options(-Wall -Wextra)
 if(KAVU_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
+    # The Java classes of add_jar alike.
+    set(CMAKE_JAVA_COMPILE_FLAGS -Xlint:all -Werror)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # GCC 12 at -O2 and above reports std::string concatenation as overlapping copies (GCC bug 105329).

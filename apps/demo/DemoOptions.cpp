@@ -43,6 +43,15 @@ void Size(const std::string& text, int& width, int& height) {
     throw std::invalid_argument("not a size such as 1280x720: " + text);
 }
 
+// 0 to the largest int.
+int Seed(const std::string& text) {
+    int seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size() || seed < 0)
+        throw std::invalid_argument("not a seed (a whole number from 0 to 2147483647): " + text);
+    return seed;
+}
+
 DemoOptions::Scene SceneNamed(const std::string& name) {
     if (name == "launcher") return DemoOptions::Scene::Launcher;
     if (name == "sensors") return DemoOptions::Scene::Sensors;
@@ -69,6 +78,7 @@ DemoOptions DemoOptions::Parse(int argc, const char* const* argv) {
         .Value("--link-loss-every", [&](const std::string& v) { options.linkLossEverySeconds = Seconds(v); })
         .Value("--snapshot", [&](const std::string& v) { options.snapshotFile = v; })
         .Value("--at", [&](const std::string& v) { options.snapshotAt = Moment(v); })
+        .Value("--seed", [&](const std::string& v) { options.seed = Seed(v); })
         .Value("--size",
                [&](const std::string& v) { Size(v, options.snapshotWidth, options.snapshotHeight); })
         .Parse(argc, argv);
@@ -99,8 +109,8 @@ advertise on a virtual radio. The watch manager finds the watch by name and conn
 
 The launcher (the default scene): a scripted user wears the watch, aims the watch's ray at the widgets by
 turning the wrist, taps, turns the palm up, pinches and presses the tap key. Its built-in tour unlocks the
-menu, dials, pops bubbles, changes the settings, fades into VR, switches the input method and locks the
-menu. The view shows the menu, the hovered widget and the clicks, the prompt, the dialed number, the
+menu, dials, pops bubbles, changes the settings, fades into VR, puts the settings back, switches the
+input method and locks the menu. The view shows the menu, the hovered widget and the clicks, the prompt, the dialed number, the
 bubbles, the settings, the VR fade and every vibration the watch received. In real time on a terminal,
 keys take over: Tab and Backspace aim the ray at the next or previous widget, Space taps, u turns the
 palm up and d down. In the window (--window), the mouse is the headset's gaze: the pointer aims the
@@ -124,12 +134,15 @@ Options (each also as --name=value):
   --record FILE              write every message the Android plugin sent to the SDK, with its time, to FILE
   --link-loss-every SECONDS  walk out of the watch's range every SECONDS (the watch reconnects each time)
   --platform NAME            the platform played, each with its own backend and BLE stack stand-in:
-                             android (the headset, default), windows-editor, macos-editor or uwp
+                             android (the headset, default), android-jvm (the headset with the plugin
+                             as a Java class in a Java virtual machine), windows-editor, macos-editor or uwp
   --snapshot FILE            with --virtual: write the headset's view as a PNG picture, drawn with no display
   --at SECONDS               the virtual time of the picture (default: the end of the run)
   --size WIDTHxHEIGHT        the picture's size in pixels, or the window's at its start (default 1280x720)
   --window                   show the headset's view live in a window (real time; the terminal prints
                              the events)
+  --seed N                   start the random numbers (the bubbles) from N (default: 1 in a virtual run,
+                             so that its pictures repeat; from the system in real time)
   --version                  the demo's version
   --help                     this text
 

@@ -20,12 +20,14 @@ LauncherScene LockedLauncher(Engine& engine, WatchManager& manager) {
 }  // namespace
 
 LauncherSession::LauncherSession(Engine& engine, Kavu::Sim::SimulatedWatch& watch, UserWatchSource& wrist,
-                                 const std::string& watchName, UserScript script)
+                                 const std::string& watchName, UserScript script,
+                                 std::optional<double> linkLossEverySeconds)
     : _engine(engine),
       _manager(DemoSession::CreateManager(watchName)),
       _scene(LockedLauncher(engine, _manager)),
       _user(engine, _scene, wrist, watch, std::move(script)),
-      _view(engine, _scene, _manager, watch) {}
+      _view(engine, _scene, _manager, watch),
+      _reconnector(_manager, watch, linkLossEverySeconds) {}
 
 std::vector<std::string> LauncherSession::WidgetNames() {
     // What the scene logs as it is built is of no use here.
@@ -37,6 +39,7 @@ std::vector<std::string> LauncherSession::WidgetNames() {
 }
 
 void LauncherSession::Step() {
+    _reconnector.Drive();
     _user.Drive();
     _view.NoteUserActions(_user.TakeDone());
     _engine.Step();

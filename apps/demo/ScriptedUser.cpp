@@ -175,8 +175,9 @@ void ScriptedUser::Aim() {
         const SceneObject* widget = _engine.Find(_target);
         if (!widget) return;
         const Transform& transform = widget->GetTransform();
-        // A slider's value runs along its track, the parent.
-        point = _slide && transform.Parent() ? transform.Parent()->TransformPoint({_fraction, 0.0f, 0.0f})
+        // A slider's value runs along its track, the parent; the ray meets the slider's box on its near
+        // face (the scene's sliders are unit boxes facing the user along -z), where the value is read.
+        point = _slide && transform.Parent() ? transform.Parent()->TransformPoint({_fraction, 0.0f, -0.5f})
                                              : transform.Position();
     }
     if (GazeIsTheRay()) {

@@ -151,15 +151,25 @@ UserScript UserScript::BuiltInTour() {
 22.5 aim Dialer Icon
 23.0 tap              # the view fades into VR
 27.0 palmup
-27.5 tap
+27.5 tap              # back to the menu, out of VR
 28.0 palmdown
-28.5 aim Gaze Input Button
+28.5 aim Settings Icon
 29.0 tap
-30.0 aim Watch Input Button
-31.5 pinch            # back to the watch
-33.0 palmup
-33.5 tap              # lock
-34.0 palmdown
+29.5 slide 0.5 Haptic Strength Slider
+30.0 tap
+30.5 slide 0.1 Animation Speed Slider
+31.0 tap
+31.5 aim VR Toggle
+32.0 tap              # VR off: the settings are back where the tour found them
+32.5 aim Close Button
+33.0 tap
+33.5 aim Gaze Input Button
+34.0 tap
+35.0 aim Watch Input Button
+36.5 pinch            # back to the watch
+38.0 palmup
+38.5 tap              # lock
+39.0 palmdown
 )",
                  "the built-in tour");
 }

@@ -33,8 +33,9 @@ public:
     // Refuses what is not a regular file, as Parse refuses what is not a script.
     static UserScript Load(const std::filesystem::path& file);
     // Unlocks the menu, dials 123 and deletes a digit, goes back with a palm-up tap, pops bubbles, sets
-    // the haptic strength and the animation speed, switches VR on and opens an app, switches the input to
-    // the gaze and back, and locks the menu.
+    // the haptic strength and the animation speed, switches VR on and opens an app, puts the settings
+    // back as they were (VR off), switches the input to the gaze and back, and locks the menu: apps
+    // opened afterwards show as at the start.
     static UserScript BuiltInTour();
 
     // In time order; actions at the same time keep the order of the text.

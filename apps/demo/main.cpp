@@ -19,12 +19,14 @@
 #include "apps/demo/TerminalKeys.h"
 #include "apps/demo/UserScript.h"
 #include "apps/demo/UserWatchSource.h"
+#include "apps/demo/VirtualTimeOfDay.h"
 #include "apps/demo/WindowUser.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/RealClock.h"
 #include "engine/core/Time.h"
 #include "engine/core/VirtualClock.h"
+#include "engine/math/Random.h"
 #include "engine/render/window/WindowView.h"
 
 namespace {
@@ -100,7 +102,8 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
     UserScript script =
         options.scriptFile.empty() ? UserScript::BuiltInTour() : UserScript::Load(options.scriptFile);
     Engine engine(clock);
-    LauncherSession session(engine, world.Watch(), wrist, options.watchName, std::move(script));
+    LauncherSession session(engine, world.Watch(), wrist, options.watchName, std::move(script),
+                            options.linkLossEverySeconds);
     LauncherView& view = session.View();
     std::cout << "The launcher, looking for \"" << options.watchName << "\" among the simulated devices...\n";
     if (window)
@@ -153,6 +156,11 @@ int Run(const DemoOptions& options) {
         clock = std::make_unique<VirtualClock>(VirtualClock::HandlerThread::Advancing);
     else
         clock = std::make_unique<RealClock>();
+
+    if (const auto seed = options.RandomSeed()) Random::InitState(*seed);
+    // A virtual run shows the same clock each time.
+    const std::unique_ptr<VirtualTimeOfDay> timeOfDay =
+        options.virtualSeconds ? std::make_unique<VirtualTimeOfDay>() : nullptr;
 
     // The engine log would tear the refreshed view apart; it is printed with it instead. Its information
     // lines (the tracker writes one per frame) would drown the events.

@@ -16,8 +16,9 @@ using namespace Kavu::Sim;
 namespace {
 
 // Each in the setting where its backend connects.
-constexpr std::array<PlatformChoice, 4> kChoices = {{
+constexpr std::array<PlatformChoice, 5> kChoices = {{
     {"android", RuntimePlatform::Android, false},
+    {"android-jvm", RuntimePlatform::Android, false, true},
     {"windows-editor", RuntimePlatform::WindowsEditor, true},
     {"macos-editor", RuntimePlatform::OSXEditor, true},
     {"uwp", RuntimePlatform::WSAPlayer, false},
@@ -47,6 +48,11 @@ std::shared_ptr<void> PlatformChoice::Install(const std::shared_ptr<Radio>& radi
     Apply();
     switch (platform) {
         case RuntimePlatform::Android: {
+            if (jvm)
+                throw std::invalid_argument(
+                    "--platform android-jvm needs the process's Java virtual machine: "
+                    "Kavu::Sim::JvmPluginHost "
+                    "serves it");
             auto stack = std::make_shared<AndroidStack>(radio);
             if (recorder) stack->plugin->SetRecorder(std::move(recorder));
             return stack;

@@ -11,20 +11,25 @@
 // The platform a tool plays, named on its command line: the engine's platform settings, and the stand-in
 // for that platform's BLE stack on the simulated radio.
 struct PlatformChoice {
-    static constexpr const char* kNames = "android|windows-editor|macos-editor|uwp";
+    static constexpr const char* kNames = "android|android-jvm|windows-editor|macos-editor|uwp";
 
     std::string_view name;
     RuntimePlatform platform;
     bool editor;
+    // The Android plugin is the Java class in the process's Java virtual machine, which the package does
+    // not link: Install refuses it, and a program that starts the machine serves it (JvmPluginHost).
+    bool jvm = false;
 
     // Throws std::invalid_argument naming the choices for an unknown name.
     static PlatformChoice Parse(std::string_view name);
 
     bool IsAndroid() const { return platform == RuntimePlatform::Android; }
+    // Whether Install takes a recorder: the in-process Android plugin records what it sends.
+    bool Records() const { return IsAndroid() && !jvm; }
     // Sets the engine's platform settings.
     void Apply() const;
     // Applies the settings and puts the platform's stand-in on the radio, where it stays while the result
-    // lives. Only the Android plugin records what it sends (recorder may be null).
+    // lives. Only the in-process Android plugin records what it sends (recorder may be null).
     std::shared_ptr<void> Install(const std::shared_ptr<Kavu::Sim::Radio>& radio,
                                   std::shared_ptr<Kavu::Sim::SessionRecorder> recorder = nullptr) const;
 };

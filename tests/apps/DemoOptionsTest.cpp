@@ -76,4 +76,14 @@ TEST(DemoOptionsTest, ReadsTheWindowOnlyInRealTime) {
     EXPECT_THROW(Parse({"--window", "--virtual=5"}), std::invalid_argument);
 }
 
+// A virtual run repeats its random numbers unless told otherwise; a live one differs each time.
+TEST(DemoOptionsTest, ReadsASeedAndDefaultsToAFixedOneInVirtualRuns) {
+    EXPECT_EQ(Parse({"--seed", "7"}).RandomSeed(), 7);
+    EXPECT_EQ(Parse({"--virtual=5", "--seed=0"}).RandomSeed(), 0);
+    EXPECT_EQ(Parse({"--virtual=5"}).RandomSeed(), DemoOptions::kVirtualSeed);
+    EXPECT_FALSE(Parse({}).RandomSeed());
+    for (const char* seed : {"-1", "1.5", "seven", "", "2147483648", "7 "})
+        EXPECT_THROW(Parse({"--seed", seed}), std::invalid_argument) << seed;
+}
+
 }  // namespace
