@@ -16,8 +16,9 @@
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     struct Median {
-        double cpuNanoseconds;  // in the benchmark's time unit
+        double nanoseconds;  // on the wall, in the benchmark's time unit
         double allocations;
+        double cpuNanoseconds;  // the same unit; what goals are judged on
     };
 
     // Coloured only on a terminal, as the library's own main does by default.
@@ -31,8 +32,9 @@ public:
             const auto allocations = run.counters.find("allocs_per_msg");
             const std::string& args = run.run_name.args;
             _medians[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = {
-                run.GetAdjustedCPUTime(),
-                allocations == run.counters.end() ? 0.0 : allocations->second.value};
+                run.GetAdjustedRealTime(),
+                allocations == run.counters.end() ? 0.0 : allocations->second.value,
+                run.GetAdjustedCPUTime()};
         }
     }
 
