@@ -48,6 +48,8 @@ enum class Kind {
     MtuChanged,
 };
 
+constexpr std::size_t kAllFields = std::numeric_limits<std::size_t>::max();
+
 struct KindRow {
     std::string_view prefix;
     Kind kind;
@@ -61,7 +63,8 @@ constexpr std::array<KindRow, 14> kKinds{{
     {deviceLog, Kind::Log, 2, 2},
     {deviceDeInitializedString, Kind::DeInitialized, 1, 1},
     {deviceErrorString, Kind::Error, 1, 2},
-    {deviceDiscoveredPeripheral, Kind::DiscoveredPeripheral, 3, 5},
+    // A name may hold the separator: it is read from the fields fixed at either end.
+    {deviceDiscoveredPeripheral, Kind::DiscoveredPeripheral, 3, kAllFields},
     {deviceRetrievedConnectedPeripheral, Kind::RetrievedConnectedPeripheral, 3, 3},
     {deviceConnectedPeripheral, Kind::ConnectedPeripheral, 2, 2},
     {deviceDisconnectedPeripheral, Kind::DisconnectedPeripheral, 2, 2},
@@ -107,8 +110,6 @@ void Split(std::string_view message, std::vector<std::string_view>& fields, std:
         start = separator + 1;
     }
 }
-
-constexpr std::size_t kAllFields = std::numeric_limits<std::size_t>::max();
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
