@@ -85,6 +85,23 @@ TEST_P(VirtualClockTest, ThrowingHandlerDoesNotStopLaterTimers) {
     EXPECT_EQ(fired.events.size(), 1u);
 }
 
+TEST_P(VirtualClockTest, SettleRunsAfterTimeMovedAndWhatItSchedulesRunsInTheSameAdvance) {
+    Fired fired;
+    int settles = 0;
+    const auto id = clock.AddSettle([&] {
+        fired.Add(100 + settles, clock.Now());
+        // A message that arrived in wall time and starts a radio step at once.
+        if (settles++ == 0) clock.Schedule(0us, [&] { fired.Add(1, clock.Now()); });
+    });
+    clock.Advance(5ms);
+    EXPECT_EQ(fired.events,
+              (std::vector<std::pair<int, std::chrono::microseconds>>{{100, 5ms}, {1, 5ms}, {101, 5ms}}));
+
+    clock.RemoveSettle(id);
+    clock.Advance(5ms);
+    EXPECT_EQ(settles, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(HandlerThreads, VirtualClockTest,
                          ::testing::Values(VirtualClock::HandlerThread::Worker,
                                            VirtualClock::HandlerThread::Advancing),
