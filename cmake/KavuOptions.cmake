@@ -112,13 +112,23 @@ function(kavu_loads_native_libraries target)
     add_dependencies(${target} kavu_native_libraries)
 endfunction()
 
-# kavu_test(NAME SOURCES... [DEPS ...] [ENVIRONMENT VAR=value...] [THREADED]): one GoogleTest binary, one
-# process per test. THREADED tests are the ones CI also runs under ThreadSanitizer.
+# The sanitizers' suppressions for what lies inside the D-Bus libraries, by library.
+set(KAVU_DBUS_SANITIZER_ENVIRONMENT
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/dbus.lsan.supp
+    TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/dbus.tsan.supp)
+
+# kavu_test(NAME SOURCES... [DEPS ...] [ENVIRONMENT VAR=value...] [THREADED] [DBUS]): one GoogleTest binary,
+# one process per test. THREADED tests are the ones CI also runs under ThreadSanitizer. DBUS tests start
+# private buses (tests/support/PrivateBus.h) and run with the D-Bus libraries' sanitizer suppressions.
 function(kavu_test name)
     if(NOT KAVU_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "THREADED" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "THREADED;DBUS" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
+    if(ARG_DBUS)
+        list(APPEND ARG_DEPS kavu_test_bus)
+        list(APPEND ARG_ENVIRONMENT ${KAVU_DBUS_SANITIZER_ENVIRONMENT})
+    endif()
     if(KAVU_THREADED_ONLY AND NOT ARG_THREADED)
         return()
     endif()
