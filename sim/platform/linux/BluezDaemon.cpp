@@ -1,0 +1,142 @@
+#include "sim/platform/linux/BluezDaemon.h"
+
+#include "sim/platform/linux/BluezNames.h"
+
+namespace Kavu::Sim {
+
+std::shared_ptr<BluezDaemon> BluezDaemon::Start(std::shared_ptr<Radio> radio, const std::string& busAddress) {
+    auto daemon = std::make_shared<BluezDaemon>(Passkey{}, radio, busAddress);
+    radio->SetCentral(daemon);
+    if (daemon->_virtualClock) {
+        std::weak_ptr<BluezDaemon> weak = daemon;
+        daemon->_settleId = daemon->_virtualClock->AddSettle([weak] {
+            if (auto live = weak.lock()) live->Settle();
+        });
+    }
+    return daemon;
+}
+
+BluezDaemon::BluezDaemon(Passkey, std::shared_ptr<Radio> radio, const std::string& busAddress)
+    : _radio(std::move(radio)), _virtualClock(dynamic_cast<VirtualClock*>(&_radio->GetClock())) {
+    _connection = sdbus::createSessionBusConnectionWithAddress(busAddress);
+    _root = sdbus::createObject(*_connection, "/");
+    _root->addObjectManager();
+    _adapter = std::make_unique<BluezAdapter>(*_connection, _radio,
+                                              [this](const std::string& path) { return RemoveDevice(path); });
+    _busWatch = sdbus::createProxy(*_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus");
+    // A client that leaves the bus loses its discovery session.
+    _busWatch->uponSignal("NameOwnerChanged")
+        .onInterface("org.freedesktop.DBus")
+        .call([this](const std::string& name, const std::string&, const std::string& newOwner) {
+            if (newOwner.empty()) _adapter->Forget(name);
+        });
+    _busWatch->finishRegistration();
+    _settle = std::make_unique<BusSettle>(*_connection, [this] { return UnreadNotifications(); });
+    _connection->requestName(BluezNames::kService);
+    _connection->enterEventLoopAsync();
+}
+
+BluezDaemon::~BluezDaemon() {
+    if (_settleId) _virtualClock->RemoveSettle(*_settleId);
+    _connection->leaveEventLoop();
+    _settle.reset();
+    _busWatch.reset();
+    std::map<std::string, std::shared_ptr<BluezDevice>> devices;
+    {
+        std::lock_guard lock(_mutex);
+        devices.swap(_devices);
+    }
+    devices.clear();
+    _adapter.reset();
+    _root.reset();
+}
+
+void BluezDaemon::Settle() {
+    _settle->Run();
+}
+
+std::shared_ptr<BluezDevice> BluezDaemon::Device(const std::string& address) const {
+    std::lock_guard lock(_mutex);
+    const auto found = _devices.find(address);
+    return found == _devices.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<BluezCharacteristic> BluezDaemon::Characteristic(const std::string& address,
+                                                                 const std::string& characteristic) const {
+    const auto device = Device(address);
+    return device ? device->Characteristic(characteristic) : nullptr;
+}
+
+bool BluezDaemon::RemoveDevice(const std::string& path) {
+    std::shared_ptr<BluezDevice> device;
+    {
+        std::lock_guard lock(_mutex);
+        for (auto it = _devices.begin(); it != _devices.end(); ++it) {
+            if (it->second->Path() != path) continue;
+            device = std::move(it->second);
+            _devices.erase(it);
+            break;
+        }
+    }
+    if (!device) return false;
+    device->Disconnect();
+    device->Withdraw();
+    return true;
+}
+
+int BluezDaemon::UnreadNotifications() const {
+    std::vector<std::shared_ptr<BluezDevice>> devices;
+    {
+        std::lock_guard lock(_mutex);
+        for (const auto& [address, device] : _devices) devices.push_back(device);
+    }
+    int unread = 0;
+    for (const auto& device : devices)
+        for (const auto& characteristic : device->Characteristics())
+            unread += characteristic->UnreadNotifications();
+    return unread;
+}
+
+void BluezDaemon::OnAdvertisement(const AdvertisementReport& report) {
+    if (!_adapter->Wants(report)) return;
+    if (const auto device = Device(report.address)) return device->OnAdvertisement(report);
+    auto device = std::make_shared<BluezDevice>(*_connection, _radio, BluezAdapter::kPath, report);
+    {
+        std::lock_guard lock(_mutex);
+        _devices.emplace(report.address, device);
+    }
+    device->Announce();
+}
+
+void BluezDaemon::OnConnected(const std::string& address) {
+    if (const auto device = Device(address)) device->OnConnected();
+}
+
+void BluezDaemon::OnDisconnected(const std::string& address, DisconnectReason reason) {
+    if (const auto device = Device(address)) device->OnDisconnected(reason);
+}
+
+void BluezDaemon::OnServicesDiscovered(const std::string& address, const std::vector<GattService>& services) {
+    if (const auto device = Device(address)) device->OnServicesDiscovered(services);
+}
+
+void BluezDaemon::OnMtuChanged(const std::string& address, int mtu) {
+    if (const auto device = Device(address)) device->OnMtuChanged(mtu);
+}
+
+void BluezDaemon::OnNotificationStateChanged(const std::string& address, const std::string& characteristic,
+                                             bool enabled) {
+    if (const auto found = Characteristic(address, characteristic))
+        found->OnNotificationStateChanged(enabled);
+}
+
+void BluezDaemon::OnValue(const std::string& address, const std::string& characteristic,
+                          const std::vector<std::uint8_t>& value) {
+    if (const auto found = Characteristic(address, characteristic)) found->OnValue(value);
+}
+
+void BluezDaemon::OnWriteDone(const std::string& address, const std::string& characteristic) {
+    if (const auto found = Characteristic(address, characteristic)) found->OnWriteDone();
+}
+
+}  // namespace Kavu::Sim
