@@ -7,5 +7,6 @@ enum class RuntimePlatform {
     OSXEditor,
     OSXPlayer,
     LinuxEditor,
+    LinuxPlayer,
     WSAPlayer
 };

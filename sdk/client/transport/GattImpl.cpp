@@ -9,6 +9,7 @@
 #include "sdk/client/transport/DummyGatt.h"
 #include "sdk/client/transport/JavaThreadAttacher.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
+#include "sdk/client/transport/linux/LinuxGatt.h"
 #include "sdk/client/transport/macos/OsxGatt.h"
 #include "sdk/client/transport/uwp/UwpGatt.h"
 #include "sdk/client/transport/windows/WinGatt.h"
@@ -46,6 +47,9 @@ std::unique_ptr<Gatt> MakeBackend() {
             return std::make_unique<OsxGatt>();
         case RuntimePlatform::WSAPlayer:
             return std::make_unique<UwpGatt>();
+        case RuntimePlatform::LinuxEditor:
+        case RuntimePlatform::LinuxPlayer:
+            return std::make_unique<LinuxGatt>();
         default:
             return std::make_unique<DummyGatt>();
     }

@@ -11,8 +11,8 @@
 //
 // Which backend: the factory registered for Application::Platform() at that first read; without one,
 // AndroidGatt on the headset (RuntimePlatform::Android), WinGatt on Windows (editor and player), OsxGatt
-// on macOS, UwpGatt on UWP and DummyGatt elsewhere. Tests and tools register their factory with
-// RegisterBackend before that first read.
+// on macOS, UwpGatt on UWP, LinuxGatt on Linux (on the system bus) and DummyGatt elsewhere. Tests and tools
+// register their factory with RegisterBackend before that first read.
 class GattImpl {
 public:
     using Factory = std::function<std::unique_ptr<Gatt>()>;

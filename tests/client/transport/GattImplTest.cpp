@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "sdk/client/transport/DummyGatt.h"
 #include "sdk/client/transport/GattImpl.h"
+#include "sdk/client/transport/linux/LinuxGatt.h"
 #include "sdk/client/transport/macos/OsxGatt.h"
 
 namespace {
@@ -11,10 +12,10 @@ struct FakeGatt : DummyGatt {};
 
 }  // namespace
 
-TEST(GattImpl, WithoutARegisteredBackendOffTheHeadsetTheDummyIsUsedAndKept) {
+TEST(GattImpl, WithoutARegisteredBackendOnLinuxTheBluezBackendIsUsedAndKept) {
     Application::SetPlatform(RuntimePlatform::LinuxEditor);
     Gatt& backend = GattImpl::Instance();
-    EXPECT_NE(dynamic_cast<DummyGatt*>(&backend), nullptr);
+    EXPECT_NE(dynamic_cast<LinuxGatt*>(&backend), nullptr);
     EXPECT_EQ(&GattImpl::Instance(), &backend);
 }
 
