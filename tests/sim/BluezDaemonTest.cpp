@@ -204,13 +204,14 @@ protected:
     std::shared_ptr<Thermometer> thermometer;
     std::shared_ptr<BluezDaemon> daemon;
     std::optional<Client> client;
+    BluezDaemon::Notifications notifications = BluezDaemon::Notifications::SocketsOrValues;
 
     void SetUp() override {
         radio = Radio::Create(clock);
         thermometer = std::make_shared<Thermometer>();
         radio->Add(thermometer);
         radio->Add(std::make_shared<Thermometer>(kLamp, "Lamp", kLampService));
-        daemon = BluezDaemon::Start(radio, bus.Address());
+        daemon = BluezDaemon::Start(radio, bus.Address(), notifications);
         client.emplace(bus.Address());
     }
     void TearDown() override {
@@ -492,6 +493,26 @@ TEST_F(BluezDaemonTest, DisconnectAnswersOnceTheLinkIsDown) {
         client->Call(kAdapter, "org.bluez.Adapter1", "RemoveDevice", sdbus::ObjectPath(kThermometerPath)),
         "");
     EXPECT_EQ(DevicesFound(), std::set<std::string>{kLamp});
+}
+
+class BluezDaemonValuesOnlyTest : public BluezDaemonTest {
+protected:
+    void SetUp() override {
+        notifications = BluezDaemon::Notifications::ValuesOnly;
+        BluezDaemonTest::SetUp();
+    }
+};
+
+TEST_F(BluezDaemonValuesOnlyTest, NoCharacteristicCanBeAcquired) {
+    Connect();
+    const std::string path = CharacteristicPath(kNotify);
+    EXPECT_FALSE(client->Objects()
+                     .at(sdbus::ObjectPath(path))
+                     .at("org.bluez.GattCharacteristic1")
+                     .contains("NotifyAcquired"));
+    const auto answer = client->Start(path, "org.bluez.GattCharacteristic1", "AcquireNotify", Properties{});
+    Run(10ms);
+    EXPECT_EQ(answer->Take(), std::optional<std::string>("org.bluez.Error.NotSupported"));
 }
 
 }  // namespace

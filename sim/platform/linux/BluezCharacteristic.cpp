@@ -17,11 +17,13 @@ sdbus::Error NotConnected() {
 }  // namespace
 
 BluezCharacteristic::BluezCharacteristic(sdbus::IConnection& connection, std::shared_ptr<Radio> radio,
-                                         Place place, GattCharacteristic characteristic, int mtu)
+                                         Place place, GattCharacteristic characteristic, int mtu,
+                                         bool offerAcquireNotify)
     : _connection(connection),
       _radio(std::move(radio)),
       _place(std::move(place)),
       _characteristic(std::move(characteristic)),
+      _acquirable(offerAcquireNotify && _characteristic.Has(GattCharacteristic::Notify)),
       _mtu(mtu) {
     _object = sdbus::createObject(_connection, _place.path);
     auto& o = *_object;
@@ -56,9 +58,10 @@ BluezCharacteristic::BluezCharacteristic(sdbus::IConnection& connection, std::sh
     o.registerProperty("Notifying").onInterface(kGattCharacteristic).withGetter([this] {
         return Notifying();
     });
-    o.registerProperty("NotifyAcquired").onInterface(kGattCharacteristic).withGetter([this] {
-        return NotifyAcquired();
-    });
+    if (_acquirable)
+        o.registerProperty("NotifyAcquired").onInterface(kGattCharacteristic).withGetter([this] {
+            return NotifyAcquired();
+        });
     o.registerProperty("Flags").onInterface(kGattCharacteristic).withGetter([this] { return Flags(); });
     o.registerProperty("MTU").onInterface(kGattCharacteristic).withGetter([this] { return Mtu(); });
     o.finishRegistration();
@@ -216,8 +219,7 @@ void BluezCharacteristic::StopNotify() {
 
 void BluezCharacteristic::AcquireNotify(sdbus::Result<sdbus::UnixFd, std::uint16_t>&& result,
                                         const Options&) {
-    if (!_characteristic.Has(GattCharacteristic::Notify))
-        return result.returnError(sdbus::Error(kNotSupported, "Operation is not supported"));
+    if (!_acquirable) return result.returnError(sdbus::Error(kNotSupported, "Operation is not supported"));
     std::unique_lock lock(_mutex);
     if (_acquired || !_sessions.empty()) {
         lock.unlock();

@@ -29,8 +29,9 @@ public:
         std::string path;
     };
 
+    // offerAcquireNotify: whether a notifying characteristic may be acquired (NotifyAcquired is listed).
     BluezCharacteristic(sdbus::IConnection& connection, std::shared_ptr<Radio> radio, Place place,
-                        GattCharacteristic characteristic, int mtu);
+                        GattCharacteristic characteristic, int mtu, bool offerAcquireNotify);
     // Fails what is still pending with NotConnected and closes an acquired socket.
     ~BluezCharacteristic();
     BluezCharacteristic(const BluezCharacteristic&) = delete;
@@ -72,6 +73,7 @@ private:
     const std::shared_ptr<Radio> _radio;
     const Place _place;
     const GattCharacteristic _characteristic;
+    const bool _acquirable;
 
     mutable std::mutex _mutex;
     int _mtu;

@@ -4,8 +4,9 @@
 
 namespace Kavu::Sim {
 
-std::shared_ptr<BluezDaemon> BluezDaemon::Start(std::shared_ptr<Radio> radio, const std::string& busAddress) {
-    auto daemon = std::make_shared<BluezDaemon>(Passkey{}, radio, busAddress);
+std::shared_ptr<BluezDaemon> BluezDaemon::Start(std::shared_ptr<Radio> radio, const std::string& busAddress,
+                                                Notifications notifications) {
+    auto daemon = std::make_shared<BluezDaemon>(Passkey{}, radio, busAddress, notifications);
     radio->SetCentral(daemon);
     if (daemon->_virtualClock) {
         std::weak_ptr<BluezDaemon> weak = daemon;
@@ -16,8 +17,11 @@ std::shared_ptr<BluezDaemon> BluezDaemon::Start(std::shared_ptr<Radio> radio, co
     return daemon;
 }
 
-BluezDaemon::BluezDaemon(Passkey, std::shared_ptr<Radio> radio, const std::string& busAddress)
-    : _radio(std::move(radio)), _virtualClock(dynamic_cast<VirtualClock*>(&_radio->GetClock())) {
+BluezDaemon::BluezDaemon(Passkey, std::shared_ptr<Radio> radio, const std::string& busAddress,
+                         Notifications notifications)
+    : _radio(std::move(radio)),
+      _virtualClock(dynamic_cast<VirtualClock*>(&_radio->GetClock())),
+      _notifications(notifications) {
     _connection = sdbus::createSessionBusConnectionWithAddress(busAddress);
     _root = sdbus::createObject(*_connection, "/");
     _root->addObjectManager();
@@ -100,7 +104,8 @@ int BluezDaemon::UnreadNotifications() const {
 void BluezDaemon::OnAdvertisement(const AdvertisementReport& report) {
     if (!_adapter->Wants(report)) return;
     if (const auto device = Device(report.address)) return device->OnAdvertisement(report);
-    auto device = std::make_shared<BluezDevice>(*_connection, _radio, BluezAdapter::kPath, report);
+    auto device = std::make_shared<BluezDevice>(*_connection, _radio, BluezAdapter::kPath, report,
+                                                _notifications == Notifications::SocketsOrValues);
     {
         std::lock_guard lock(_mutex);
         _devices.emplace(report.address, device);

@@ -26,10 +26,15 @@ class BluezDaemon : public RadioCentral {
     struct Passkey {};
 
 public:
+    // How notifications may reach a client.
+    enum class Notifications { SocketsOrValues, ValuesOnly };
+
     // Takes org.bluez on the bus at busAddress and becomes the radio's central; throws sdbus::Error when
-    // the bus cannot be reached or the name is taken.
-    static std::shared_ptr<BluezDaemon> Start(std::shared_ptr<Radio> radio, const std::string& busAddress);
-    BluezDaemon(Passkey, std::shared_ptr<Radio> radio, const std::string& busAddress);
+    // the bus cannot be reached or the name is taken. With ValuesOnly no characteristic can be acquired.
+    static std::shared_ptr<BluezDaemon> Start(std::shared_ptr<Radio> radio, const std::string& busAddress,
+                                              Notifications notifications = Notifications::SocketsOrValues);
+    BluezDaemon(Passkey, std::shared_ptr<Radio> radio, const std::string& busAddress,
+                Notifications notifications);
     ~BluezDaemon() override;
     BluezDaemon(const BluezDaemon&) = delete;
     BluezDaemon& operator=(const BluezDaemon&) = delete;
@@ -60,6 +65,7 @@ private:
     // Set when the radio's clock is virtual: its advances wait for the bus.
     VirtualClock* const _virtualClock;
     std::optional<VirtualClock::SettleId> _settleId;
+    const Notifications _notifications;
 
     mutable std::mutex _mutex;
     std::map<std::string, std::shared_ptr<BluezDevice>> _devices;

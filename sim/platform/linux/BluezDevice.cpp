@@ -33,12 +33,13 @@ std::string BluezDevice::PathOf(const std::string& adapterPath, const std::strin
 }
 
 BluezDevice::BluezDevice(sdbus::IConnection& connection, std::shared_ptr<Radio> radio,
-                         std::string adapterPath, const AdvertisementReport& report)
+                         std::string adapterPath, const AdvertisementReport& report, bool offerAcquireNotify)
     : _connection(connection),
       _radio(std::move(radio)),
       _adapterPath(std::move(adapterPath)),
       _address(report.address),
       _path(PathOf(_adapterPath, _address)),
+      _offerAcquireNotify(offerAcquireNotify),
       _name(report.name),
       _rssi(static_cast<std::int16_t>(report.rssi)),
       _advertised(AdvertisingData::ServiceUuids(report.bytes)) {
@@ -233,7 +234,7 @@ void BluezDevice::OnServicesDiscovered(const std::vector<GattService>& services)
             BluezCharacteristic::Place place{_address, serviceUuid, servicePath,
                                              servicePath + "/" + Hex4("char", handle)};
             characteristics.push_back(std::make_shared<BluezCharacteristic>(
-                _connection, _radio, std::move(place), characteristic, mtu));
+                _connection, _radio, std::move(place), characteristic, mtu, _offerAcquireNotify));
             handle += characteristic.Has(GattCharacteristic::Notify | GattCharacteristic::Indicate) ? 3 : 2;
         }
     }

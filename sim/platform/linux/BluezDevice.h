@@ -23,7 +23,7 @@ namespace Kavu::Sim {
 class BluezDevice {
 public:
     BluezDevice(sdbus::IConnection& connection, std::shared_ptr<Radio> radio, std::string adapterPath,
-                const AdvertisementReport& report);
+                const AdvertisementReport& report, bool offerAcquireNotify);
     ~BluezDevice();
     BluezDevice(const BluezDevice&) = delete;
     BluezDevice& operator=(const BluezDevice&) = delete;
@@ -62,6 +62,7 @@ private:
     const std::string _adapterPath;
     const std::string _address;
     const std::string _path;
+    const bool _offerAcquireNotify;
 
     mutable std::mutex _mutex;
     std::string _name;
