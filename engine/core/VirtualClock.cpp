@@ -40,10 +40,18 @@ bool VirtualClock::Cancel(TimerId id) {
 
 void VirtualClock::Advance(std::chrono::microseconds span) {
     const std::chrono::microseconds target = Now() + span;
-    if (AnyDueBy(target)) RunDueOnHandlerThread(target);
-    _now.store(target, std::memory_order_release);
+    // What was asked since the last advance is taken at this time.
+    Settle();
+    {
+        std::lock_guard still(_stillMutex);
+        if (AnyDueBy(target)) RunDueOnHandlerThread(target);
+        _now.store(target, std::memory_order_release);
+    }
     // What the steps deliver may schedule timers at once; those run before the frame goes on.
-    while (Settle() && AnyDueBy(target)) RunDueOnHandlerThread(target);
+    while (Settle() && AnyDueBy(target)) {
+        std::lock_guard still(_stillMutex);
+        RunDueOnHandlerThread(target);
+    }
 }
 
 void VirtualClock::RunDueOnHandlerThread(std::chrono::microseconds limit) {

@@ -34,13 +34,16 @@ public:
     // thread.
     void Advance(std::chrono::microseconds span);
 
-    // Work outside the clock that runs in wall time (a bus between processes): once time has moved, an
-    // advance calls every settle step on its own thread, each returning when what it had in flight has
-    // been delivered, and again after any timer that fell due meanwhile. Removing waits for a step that
-    // is running.
+    // Work outside the clock that runs in wall time (a bus between processes): an advance calls every
+    // settle step on its own thread before time moves and again once it has moved (and after any timer
+    // that fell due meanwhile), each returning when what it had in flight has been delivered. Removing
+    // waits for a step that is running.
     using SettleId = std::uint64_t;
     SettleId AddSettle(std::function<void()> settle);
     void RemoveSettle(SettleId id);
+    // Held by a thread of such work while it acts on the clock, so that what it does falls between two
+    // moves of time, never amid one: an advance waits for it, and it waits for time to stop moving.
+    std::unique_lock<std::mutex> HoldStill() { return std::unique_lock(_stillMutex); }
 
 private:
     // One direction of the hand-over. Each direction has its own lock, and the notifying side releases
@@ -69,6 +72,8 @@ private:
     std::mutex _timersMutex;
     TimerQueue _timers;
 
+    // Held while time moves.
+    std::mutex _stillMutex;
     // Held while the steps run, so that a removed step never runs again.
     std::mutex _settleMutex;
     std::map<SettleId, std::function<void()>> _settles;

@@ -1,5 +1,13 @@
 #include "sim/platform/linux/BluezDaemon.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+
 #include "sim/platform/linux/BluezNames.h"
 
 namespace Kavu::Sim {
@@ -37,12 +45,17 @@ BluezDaemon::BluezDaemon(Passkey, std::shared_ptr<Radio> radio, const std::strin
     _busWatch->finishRegistration();
     _settle = std::make_unique<BusSettle>(*_connection, [this] { return UnreadNotifications(); });
     _connection->requestName(BluezNames::kService);
-    _connection->enterEventLoopAsync();
+    _wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    _loop = std::jthread([this](std::stop_token stop) { Serve(stop); });
 }
 
 BluezDaemon::~BluezDaemon() {
     if (_settleId) _virtualClock->RemoveSettle(*_settleId);
-    _connection->leaveEventLoop();
+    _loop.request_stop();
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(_wake, &one, sizeof one);
+    _loop.join();
+    ::close(_wake);
     _settle.reset();
     _busWatch.reset();
     std::map<std::string, std::shared_ptr<BluezDevice>> devices;
@@ -53,6 +66,30 @@ BluezDaemon::~BluezDaemon() {
     devices.clear();
     _adapter.reset();
     _root.reset();
+}
+
+void BluezDaemon::Serve(std::stop_token stop) {
+    // What other threads send goes out at once unless the socket is full; a short wait then flushes it.
+    constexpr int kLongestWaitMs = 5;
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock<std::mutex> still;
+            if (_virtualClock) still = _virtualClock->HoldStill();
+            while (_connection->processPendingRequest()) {
+            }
+        }
+        const auto poll = _connection->getEventLoopPollData();
+        int waitMs = kLongestWaitMs;
+        if (poll.timeout_usec != UINT64_MAX) {
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            const std::int64_t nowUs = now.tv_sec * 1'000'000LL + now.tv_nsec / 1'000;
+            const std::int64_t dueUs = static_cast<std::int64_t>(poll.timeout_usec) - nowUs;
+            waitMs = static_cast<int>(std::clamp<std::int64_t>((dueUs + 999) / 1'000, 0, kLongestWaitMs));
+        }
+        pollfd fds[] = {{poll.fd, poll.events, 0}, {_wake, POLLIN, 0}};
+        ::poll(fds, 2, waitMs);
+    }
 }
 
 void BluezDaemon::Settle() {

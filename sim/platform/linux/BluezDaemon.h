@@ -6,7 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 #include "engine/core/VirtualClock.h"
 #include "sim/platform/linux/BluezAdapter.h"
@@ -19,9 +21,10 @@ namespace Kavu::Sim {
 
 // A bluetoothd of our own: the simulated radio served as org.bluez on a bus, with the object manager at
 // "/", one adapter, a device object per peripheral that discovery reported and the GATT objects of each
-// connected one. One bus connection with its own event-loop thread. Under a virtual clock every advance
-// waits until what is in flight on the bus has been delivered (BusSettle), so virtual runs stay the same
-// every time; under a real clock the bus runs in wall time like the frames.
+// connected one. One bus connection with its own event-loop thread. Under a virtual clock the bus runs in
+// wall time while the frames do not: the loop handles what arrives only while time stands still, and
+// every advance waits before and after time moves until what is in flight on the bus has been delivered
+// (BusSettle), so virtual runs stay the same every time.
 class BluezDaemon : public RadioCentral {
     struct Passkey {};
 
@@ -60,6 +63,8 @@ private:
                                                         const std::string& characteristic) const;
     bool RemoveDevice(const std::string& path);
     int UnreadNotifications() const;
+    // The event loop: handles what the bus brought, then waits for more.
+    void Serve(std::stop_token stop);
 
     const std::shared_ptr<Radio> _radio;
     // Set when the radio's clock is virtual: its advances wait for the bus.
@@ -76,6 +81,9 @@ private:
     std::unique_ptr<sdbus::IProxy> _busWatch;
     std::unique_ptr<BluezAdapter> _adapter;
     std::unique_ptr<BusSettle> _settle;
+    // Wakes the loop to stop.
+    int _wake = -1;
+    std::jthread _loop;
 };
 
 }  // namespace Kavu::Sim
