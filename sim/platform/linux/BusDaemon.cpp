@@ -29,8 +29,20 @@ BusDaemon::BusDaemon() {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const char* arguments[] = {"dbus-daemon", "--session",         "--nofork",
                                "--nosyslog",  "--print-address=1", nullptr};
-    const int failed =
-        posix_spawnp(&_pid, arguments[0], &actions, nullptr, const_cast<char* const*>(arguments), environ);
+    // Whatever signals this process blocks or ignores, the daemon must stop when told to.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, SIGTERM);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &stopping);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int failed = posix_spawnp(&_pid, arguments[0], &actions, &attributes,
+                                    const_cast<char* const*>(arguments), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe[1]);
     if (failed != 0) {
