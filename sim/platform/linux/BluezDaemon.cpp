@@ -43,17 +43,17 @@ BluezDaemon::BluezDaemon(Passkey, std::shared_ptr<Radio> radio, const std::strin
             if (newOwner.empty()) _adapter->Forget(name);
         });
     _busWatch->finishRegistration();
-    _settle = std::make_unique<BusSettle>(*_connection, [this] { return UnreadNotifications(); });
-    _connection->requestName(BluezNames::kService);
     _wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    _settle = std::make_unique<BusSettle>(
+        *_connection, [this] { return UnreadNotifications(); }, [this] { Wake(); });
+    _connection->requestName(BluezNames::kService);
     _loop = std::jthread([this](std::stop_token stop) { Serve(stop); });
 }
 
 BluezDaemon::~BluezDaemon() {
     if (_settleId) _virtualClock->RemoveSettle(*_settleId);
     _loop.request_stop();
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(_wake, &one, sizeof one);
+    Wake();
     _loop.join();
     ::close(_wake);
     _settle.reset();
@@ -77,6 +77,7 @@ void BluezDaemon::Serve(std::stop_token stop) {
             if (_virtualClock) still = _virtualClock->HoldStill();
             while (_connection->processPendingRequest()) {
             }
+            _settle->Serve();
         }
         const auto poll = _connection->getEventLoopPollData();
         int waitMs = kLongestWaitMs;
@@ -89,7 +90,14 @@ void BluezDaemon::Serve(std::stop_token stop) {
         }
         pollfd fds[] = {{poll.fd, poll.events, 0}, {_wake, POLLIN, 0}};
         ::poll(fds, 2, waitMs);
+        std::uint64_t wakes;
+        [[maybe_unused]] const auto read = ::read(_wake, &wakes, sizeof wakes);
     }
+}
+
+void BluezDaemon::Wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(_wake, &one, sizeof one);
 }
 
 void BluezDaemon::Settle() {

@@ -65,6 +65,7 @@ private:
     int UnreadNotifications() const;
     // The event loop: handles what the bus brought, then waits for more.
     void Serve(std::stop_token stop);
+    void Wake();
 
     const std::shared_ptr<Radio> _radio;
     // Set when the radio's clock is virtual: its advances wait for the bus.
@@ -81,7 +82,7 @@ private:
     std::unique_ptr<sdbus::IProxy> _busWatch;
     std::unique_ptr<BluezAdapter> _adapter;
     std::unique_ptr<BusSettle> _settle;
-    // Wakes the loop to stop.
+    // Wakes the loop: to stop, or to start a settle round.
     int _wake = -1;
     std::jthread _loop;
 };

@@ -1,12 +1,8 @@
 #include "sim/platform/linux/BusSettle.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
-
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace Kavu::Sim {
 
@@ -16,25 +12,13 @@ namespace {
 constexpr std::chrono::seconds kPatience{2};
 constexpr int kMostRounds = 100;
 
-struct Answers {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::size_t missing = 0;
-
-    void One() {
-        {
-            std::lock_guard lock(mutex);
-            --missing;
-        }
-        arrived.notify_one();
-    }
-};
-
 }  // namespace
 
-BusSettle::BusSettle(sdbus::IConnection& connection, std::function<int()> unreadNotifications)
+BusSettle::BusSettle(sdbus::IConnection& connection, std::function<int()> unreadNotifications,
+                     std::function<void()> wake)
     : _connection(connection),
       _unreadNotifications(std::move(unreadNotifications)),
+      _wake(std::move(wake)),
       _ownName(connection.getUniqueName()),
       _busProxy(sdbus::createProxy(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus")) {
     _callCounter = _connection.addMatch("type='method_call'", [this](sdbus::Message&) {
@@ -42,13 +26,20 @@ BusSettle::BusSettle(sdbus::IConnection& connection, std::function<int()> unread
     });
 }
 
-BusSettle::~BusSettle() = default;
-
 void BusSettle::Run() {
     for (int round = 0; round < kMostRounds; ++round) {
         WaitForNotificationsRead();
         const std::uint64_t before = _callsReceived.load(std::memory_order_relaxed);
-        PingClients();
+        {
+            std::lock_guard lock(_mutex);
+            _asked = true;
+            _over = false;
+        }
+        _wake();
+        {
+            std::unique_lock lock(_mutex);
+            _roundOver.wait(lock, [this] { return _over; });
+        }
         if (_callsReceived.load(std::memory_order_relaxed) == before) return;
     }
 }
@@ -59,6 +50,15 @@ void BusSettle::WaitForNotificationsRead() {
         std::this_thread::sleep_for(std::chrono::microseconds(20));
 }
 
+void BusSettle::Serve() {
+    {
+        std::lock_guard lock(_mutex);
+        if (!_asked) return;
+        _asked = false;
+    }
+    PingClients();
+}
+
 sdbus::IProxy& BusSettle::ClientProxy(const std::string& name) {
     auto& proxy = _clients[name];
     if (!proxy) proxy = sdbus::createProxy(_connection, name, "/");
@@ -66,25 +66,39 @@ sdbus::IProxy& BusSettle::ClientProxy(const std::string& name) {
 }
 
 void BusSettle::PingClients() {
-    std::vector<std::string> names;
-    _busProxy->callMethod("ListNames").onInterface("org.freedesktop.DBus").storeResultsTo(names);
-    std::erase_if(names,
-                  [this](const std::string& name) { return !name.starts_with(':') || name == _ownName; });
-    std::erase_if(_clients, [&](const auto& client) {
-        return std::find(names.begin(), names.end(), client.first) == names.end();
-    });
+    _busProxy->callMethodAsync("ListNames")
+        .onInterface("org.freedesktop.DBus")
+        .withTimeout(kPatience)
+        .uponReplyInvoke([this](const sdbus::Error* error, std::vector<std::string> names) {
+            if (error) names.clear();
+            Pinged(names);
+        });
+}
 
-    auto answers = std::make_shared<Answers>();
-    answers->missing = names.size();
-    for (const std::string& name : names) {
+void BusSettle::Pinged(const std::vector<std::string>& names) {
+    std::vector<std::string> clients;
+    for (const std::string& name : names)
+        if (name.starts_with(':') && name != _ownName) clients.push_back(name);
+    std::erase_if(_clients, [&](const auto& client) {
+        return std::find(clients.begin(), clients.end(), client.first) == clients.end();
+    });
+    _missing = clients.size() + 1;
+    for (const std::string& name : clients)
         ClientProxy(name)
             .callMethodAsync("Ping")
             .onInterface("org.freedesktop.DBus.Peer")
             .withTimeout(kPatience)
-            .uponReplyInvoke([answers](const sdbus::Error*) { answers->One(); });
+            .uponReplyInvoke([this](const sdbus::Error*) { Answered(); });
+    Answered();
+}
+
+void BusSettle::Answered() {
+    if (--_missing > 0) return;
+    {
+        std::lock_guard lock(_mutex);
+        _over = true;
     }
-    std::unique_lock lock(answers->mutex);
-    answers->arrived.wait(lock, [&] { return answers->missing == 0; });
+    _roundOver.notify_one();
 }
 
 }  // namespace Kavu::Sim
