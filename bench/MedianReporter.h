@@ -17,6 +17,7 @@ public:
     struct Median {
         double nanoseconds;
         double allocations;
+        double cpuNanoseconds;
     };
 
     // Coloured only on a terminal, as the library's own main does by default.
@@ -30,7 +31,8 @@ public:
             const auto allocations = run.counters.find("allocs_per_msg");
             _medians[run.run_name.function_name] = {
                 run.GetAdjustedRealTime(),
-                allocations == run.counters.end() ? 0.0 : allocations->second.value};
+                allocations == run.counters.end() ? 0.0 : allocations->second.value,
+                run.GetAdjustedCPUTime()};
         }
     }
 

@@ -20,6 +20,8 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_compile_options(-Wall -Wextra)
 if(KAVU_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
+    # The Java classes of add_jar alike.
+    set(CMAKE_JAVA_COMPILE_FLAGS -Xlint:all -Werror)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # GCC 12 at -O2 and above reports std::string concatenation as overlapping copies (GCC bug 105329).
@@ -37,11 +39,13 @@ if(KAVU_SANITIZE)
     add_link_options(-fsanitize=${_kavu_sanitizers})
 endif()
 
-# kavu_library(NAME SOURCES... [DEPS ...]): one static library per source folder, with the headers of that
-# folder and of its sub-folders that hold no library of their own. It is part of the CMake package as
-# Kavu::<NAME without "kavu_"> (see kavu_export), an alias of the same name in the tree.
+# kavu_library(NAME SOURCES... [DEPS ...] [COMPONENT NAME]): one static library per source folder, with the
+# headers of that folder and of its sub-folders that hold no library of their own. It is part of the CMake
+# package as Kavu::<NAME without "kavu_"> (see kavu_export), an alias of the same name in the tree; with
+# a COMPONENT, only for those who ask for that component. Taken by another project with add_subdirectory,
+# a library is built only when something there links it.
 function(kavu_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "COMPONENT" "SOURCES;DEPS" ${ARGN})
     if(ARG_SOURCES)
         add_library(${name} STATIC ${ARG_SOURCES})
         set(scope PUBLIC)
@@ -62,7 +66,10 @@ function(kavu_library name)
         target_compile_options(${name} ${scope} -fsanitize=${_kavu_sanitizers})
         target_link_options(${name} ${scope} -fsanitize=${_kavu_sanitizers})
     endif()
-    kavu_export(${name})
+    if(NOT PROJECT_IS_TOP_LEVEL)
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endif()
+    kavu_export(${name} ${ARG_COMPONENT})
 endfunction()
 
 # kavu_folder_headers(VAR): the headers under the current folder, less those under the folders of the
@@ -93,14 +100,34 @@ endfunction()
 set(KAVU_NATIVE_DIR ${PROJECT_BINARY_DIR}/native)
 add_custom_target(kavu_native_libraries)
 
-# kavu_native_library(NAME SOURCES... [DEPS ...]): a loadable library, file name as the platform names it.
+# kavu_native_library(NAME SOURCES... [DEPS ...] [INSTALLED]): a loadable library, file name as the
+# platform names it. INSTALLED ones go with the package, into KAVU_INSTALL_NATIVEDIR.
 function(kavu_native_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "INSTALLED" "" "SOURCES;DEPS" ${ARGN})
     add_library(${name} SHARED ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${KAVU_NATIVE_DIR})
     add_dependencies(kavu_native_libraries ${name})
+    if(NOT PROJECT_IS_TOP_LEVEL)
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endif()
+    if(ARG_INSTALLED AND KAVU_INSTALL)
+        install(TARGETS ${name} LIBRARY DESTINATION ${KAVU_INSTALL_NATIVEDIR})
+    endif()
+endfunction()
+
+# kavu_finds_native_libraries(TARGET): whatever links the library TARGET finds the native stand-ins by name,
+# in the build tree or where the package installed them: the run path goes with it.
+function(kavu_finds_native_libraries target)
+    target_link_options(${target} INTERFACE
+        "$<BUILD_INTERFACE:LINKER:-rpath,${KAVU_NATIVE_DIR}>"
+        "$<INSTALL_INTERFACE:LINKER:-rpath,$<INSTALL_PREFIX>/${KAVU_INSTALL_NATIVEDIR}>")
+    if(KAVU_SANITIZE)
+        # The sanitizers' runtimes make the dlopen: only an old-style RPATH holds for it.
+        target_link_options(${target} INTERFACE LINKER:--disable-new-dtags)
+    endif()
+    add_dependencies(${target} kavu_native_libraries)
 endfunction()
 
 # kavu_loads_native_libraries(TARGET): the program finds the native stand-ins by name. The path is an
@@ -112,22 +139,16 @@ function(kavu_loads_native_libraries target)
     add_dependencies(${target} kavu_native_libraries)
 endfunction()
 
-# The sanitizers' suppressions for what lies inside the D-Bus libraries, by library.
-set(KAVU_DBUS_SANITIZER_ENVIRONMENT
-    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/dbus.lsan.supp
-    TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/dbus.tsan.supp)
-
 # kavu_test(NAME SOURCES... [DEPS ...] [ENVIRONMENT VAR=value...] [THREADED] [DBUS]): one GoogleTest binary,
 # one process per test. THREADED tests are the ones CI also runs under ThreadSanitizer. DBUS tests start
-# private buses (tests/support/PrivateBus.h) and run with the D-Bus libraries' sanitizer suppressions.
+# private buses (tests/support/PrivateBus.h) and carry the D-Bus libraries' sanitizer suppressions.
 function(kavu_test name)
     if(NOT KAVU_TESTS)
         return()
     endif()
     cmake_parse_arguments(ARG "THREADED;DBUS" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
     if(ARG_DBUS)
-        list(APPEND ARG_DEPS kavu_test_bus)
-        list(APPEND ARG_ENVIRONMENT ${KAVU_DBUS_SANITIZER_ENVIRONMENT})
+        list(APPEND ARG_DEPS kavu_test_bus kavu_dbus_suppressions)
     endif()
     if(KAVU_THREADED_ONLY AND NOT ARG_THREADED)
         return()
@@ -148,16 +169,34 @@ function(kavu_test name)
     gtest_discover_tests(${name} PROPERTIES LABELS ${label} ${environment} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# kavu_fuzzer(NAME SOURCES... [DEPS ...]): a libFuzzer target, built only with KAVU_FUZZ.
+# kavu_fuzzer(NAME SOURCES... [DEPS ...] [CORPUS DIR]): a libFuzzer target, built only with KAVU_FUZZ, with
+# its seed corpus (default: corpus/ beside its source). The kavu_fuzzers target builds every one, and
+# fuzzers.txt in the build tree lists each with its corpus, one "BINARY CORPUS" a line, for scripts/fuzz.
+if(KAVU_FUZZ)
+    add_custom_target(kavu_fuzzers)
+endif()
 function(kavu_fuzzer name)
     if(NOT KAVU_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_CORPUS)
+        set(ARG_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    kavu_loads_native_libraries(${name})
+    add_dependencies(kavu_fuzzers ${name})
+    set_property(GLOBAL APPEND_STRING PROPERTY KAVU_FUZZER_LIST "$<TARGET_FILE:${name}> ${ARG_CORPUS}\n")
+endfunction()
+
+# After every folder of fuzzers: the list scripts/fuzz runs.
+function(kavu_write_fuzzer_list)
+    get_property(list GLOBAL PROPERTY KAVU_FUZZER_LIST)
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzzers.txt CONTENT "${list}")
 endfunction()
 
 # kavu_benchmark(NAME SOURCES... [DEPS ...]): a Google Benchmark binary, built only with KAVU_BENCHMARKS.

@@ -67,15 +67,18 @@ bool Base64::Decode(std::string_view text, std::vector<std::uint8_t>& out) {
 
 std::string Base64::Encode(std::span<const std::uint8_t> bytes) {
     std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
+    EncodeAppend(bytes, text);
+    return text;
+}
+
+void Base64::EncodeAppend(std::span<const std::uint8_t> bytes, std::string& out) {
+    out.reserve(out.size() + EncodedSize(bytes.size()));
     for (std::size_t at = 0; at < bytes.size(); at += 3) {
         const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
         std::uint32_t group = 0;
         for (std::size_t i = 0; i < 3; ++i) group = group << 8 | (i < count ? bytes[at + i] : 0u);
-        for (std::size_t i = 0; i < 4; ++i)
-            text += i <= count ? kAlphabet[group >> (18 - 6 * i) & 0x3F] : '=';
+        for (std::size_t i = 0; i < 4; ++i) out += i <= count ? kAlphabet[group >> (18 - 6 * i) & 0x3F] : '=';
     }
-    return text;
 }
 
 std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {

@@ -29,6 +29,9 @@ public:
     static std::optional<std::vector<std::uint8_t>> Decode(std::string_view text);
 
     static std::string Encode(std::span<const std::uint8_t> bytes);
+    // Appends the text to out: a message that carries a value is built in one string.
+    static void EncodeAppend(std::span<const std::uint8_t> bytes, std::string& out);
+    static constexpr std::size_t EncodedSize(std::size_t byteCount) { return (byteCount + 2) / 3 * 4; }
 };
 
 }  // namespace Kavu::Util

@@ -8,8 +8,10 @@ namespace Kavu::Util {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+// Never a code point: what the decoder returns for invalid input, for the caller to replace or refuse.
+constexpr char32_t kInvalid = 0xFFFFFFFF;
 
-// Decodes the code point at text[at] and advances at past it.
+// Decodes the code point at text[at] and advances at past it; kInvalid for an invalid sequence.
 char32_t NextCodePoint(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<std::uint8_t>(text[at++]);
     if (lead < 0x80) return lead;
@@ -23,14 +25,31 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at) {
     } else if ((lead & 0xF8) == 0xF0) {
         continuation = 3, point = lead & 0x07, smallest = 0x10000;
     } else {
-        return kReplacement;
+        return kInvalid;
     }
     for (int i = 0; i < continuation; ++i) {
-        if (at >= text.size() || (static_cast<std::uint8_t>(text[at]) & 0xC0) != 0x80) return kReplacement;
+        if (at >= text.size() || (static_cast<std::uint8_t>(text[at]) & 0xC0) != 0x80) return kInvalid;
         point = (point << 6) | (static_cast<std::uint8_t>(text[at++]) & 0x3F);
     }
     const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
-    return point < smallest || point > 0x10FFFF || surrogate ? kReplacement : point;
+    return point < smallest || point > 0x10FFFF || surrogate ? kInvalid : point;
+}
+
+// Converts the whole text, calling invalid() for each invalid sequence or unpaired surrogate: it returns
+// the code point to write instead, or kInvalid to stop there.
+template <class Invalid>
+bool AppendUtf16(std::string_view text, std::u16string& out, Invalid invalid) {
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t point = NextCodePoint(text, at);
+        if (point == kInvalid && (point = invalid()) == kInvalid) return false;
+        if (point < 0x10000) {
+            out += static_cast<char16_t>(point);
+        } else {
+            out += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+        }
+    }
+    return true;
 }
 
 void AppendUtf8(char32_t point, std::string& out) {
@@ -59,37 +78,52 @@ bool IsLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-}  // namespace
-
-std::u16string Utf16::FromUtf8(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const char32_t point = NextCodePoint(text, at);
-        if (point < 0x10000) {
-            out += static_cast<char16_t>(point);
-        } else {
-            out += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
-        }
-    }
-    return out;
-}
-
-std::string Utf16::ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
+template <class Invalid>
+bool AppendUtf8(std::u16string_view text, std::string& out, Invalid invalid) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char16_t unit = text[at];
         if (IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
             AppendUtf8(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[at + 1] - 0xDC00),
                        out);
             ++at;
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            const char32_t point = invalid();
+            if (point == kInvalid) return false;
+            AppendUtf8(point, out);
         } else {
-            AppendUtf8(IsHighSurrogate(unit) || IsLowSurrogate(unit) ? kReplacement : unit, out);
+            AppendUtf8(unit, out);
         }
     }
+    return true;
+}
+
+constexpr auto kReplace = [] { return kReplacement; };
+constexpr auto kRefuse = [] { return kInvalid; };
+
+}  // namespace
+
+std::u16string Utf16::FromUtf8(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    AppendUtf16(text, out, kReplace);
     return out;
+}
+
+std::string Utf16::ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendUtf8(text, out, kReplace);
+    return out;
+}
+
+bool Utf16::FromUtf8Exactly(std::string_view text, std::u16string& out) {
+    out.clear();
+    return AppendUtf16(text, out, kRefuse);
+}
+
+bool Utf16::ToUtf8Exactly(std::u16string_view text, std::string& out) {
+    out.clear();
+    return AppendUtf8(text, out, kRefuse);
 }
 
 void Utf16::Write(std::string_view text, std::span<char16_t> buffer) {

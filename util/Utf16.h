@@ -12,6 +12,10 @@ class Utf16 {
 public:
     static std::u16string FromUtf8(std::string_view text);
     static std::string ToUtf8(std::u16string_view text);
+    // The same conversions refusing invalid input: false, out unspecified, for an invalid UTF-8 sequence
+    // or an unpaired surrogate. They reuse out's storage.
+    static bool FromUtf8Exactly(std::string_view text, std::u16string& out);
+    static bool ToUtf8Exactly(std::u16string_view text, std::string& out);
 
     // Writes the text and a terminating zero, cut to fit (never inside a surrogate pair).
     static void Write(std::string_view text, std::span<char16_t> buffer);

@@ -24,9 +24,20 @@ struct DemoOptions {
     int snapshotHeight = 720;
     // Show the headset's view live in a window (real time only).
     bool window = false;
+    // Set: the engine's random numbers (where the bubbles come up, how big) start from this seed. Unset:
+    // kVirtualSeed in virtual runs, so their pictures repeat; from the system in real time.
+    std::optional<int> seed;
+    static constexpr int kVirtualSeed = 1;
     bool help = false;
+    bool version = false;
+    // Print the names a user script's aim and slide take, and end.
+    bool listWidgets = false;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.
     static DemoOptions Parse(int argc, const char* const* argv);
+    // The seed the run starts the random numbers from; none: the system's.
+    std::optional<int> RandomSeed() const {
+        return seed ? seed : virtualSeconds ? std::optional(kVirtualSeed) : std::nullopt;
+    }
     static const char* Usage();
 };

@@ -19,7 +19,7 @@ DemoSession::DemoSession(Engine& engine, DemoWorld& world, const std::string& wa
       _driver(_manager, _haptics, _wrist, world.Watch(), linkLossEverySeconds) {}
 
 void DemoSession::Step() {
-    _driver.Drive(_view.Disconnects());
+    _driver.Drive();
     _engine.Step();
     _view.Sample();
 }

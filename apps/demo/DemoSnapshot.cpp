@@ -1,5 +1,6 @@
 #include "apps/demo/DemoSnapshot.h"
 
+#include <ctime>
 #include <utility>
 
 #include "engine/core/Time.h"
@@ -14,8 +15,12 @@ DemoSnapshot::~DemoSnapshot() = default;
 bool DemoSnapshot::TakeWhenDue() {
     if (_taken || Time::timeAsDouble() < _at) return false;
     _taken = true;
-    // Made only when needed: a run without a picture never touches the graphics stack.
-    HeadlessView view(_width, _height);
-    PngFile::Write(_file, view.Capture());
+    const std::clock_t start = std::clock();
+    {
+        // Made only when needed: a run without a picture never touches the graphics stack.
+        HeadlessView view(_width, _height);
+        PngFile::Write(_file, view.Capture());
+    }
+    _cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     return true;
 }

@@ -15,6 +15,8 @@ public:
     // Returns whether it did so now.
     bool TakeWhenDue();
     const std::string& File() const { return _file; }
+    // The process's CPU time spent drawing and writing the picture.
+    double CpuSeconds() const { return _cpuSeconds; }
 
 private:
     const std::string _file;
@@ -22,4 +24,5 @@ private:
     const int _width;
     const int _height;
     bool _taken = false;
+    double _cpuSeconds = 0.0;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "apps/demo/CountText.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Color.h"
@@ -29,11 +30,6 @@ std::string Fixed(float value, int decimals = 4) {
 
 std::string Triple(Vector3 v, int decimals = 4) {
     return "(" + Fixed(v.x, decimals) + ", " + Fixed(v.y, decimals) + ", " + Fixed(v.z, decimals) + ")";
-}
-
-// "1 connection", "2 connections".
-std::string Count(int count, const std::string& singular, const std::string& plural) {
-    return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
 std::string Describe(Kavu::Interaction::Gesture gesture) {
@@ -159,7 +155,7 @@ std::string DemoView::Panel() const {
     }
     const auto inputs = _world.Watch().ReceivedInputs();
     out << "Watch received    "
-        << Count(static_cast<int>(_world.Watch().InputsReceived()), "haptic command", "haptic commands");
+        << CountText(static_cast<int>(_world.Watch().InputsReceived()), "haptic command", "haptic commands");
     if (!inputs.empty()) out << ", last: " << Describe(inputs.back());
     out << "\n";
     if (_wrist.tracker) {
@@ -177,12 +173,13 @@ std::string DemoView::Panel() const {
 }
 
 std::string DemoView::Summary(int notificationsSent) const {
-    std::string summary = Count(_connects, "connection", "connections") + ", " +
-                          Count(_disconnects, "disconnection", "disconnections") + ", " +
-                          Count(_gestures, "gesture", "gestures") + ", " +
-                          Count(_touches, "touch event", "touch events") + ", " +
-                          Count(_motions, "rotary/button event", "rotary/button events") + ", " +
-                          Count(notificationsSent, "notification", "notifications") + " sent by the watch.\n";
+    std::string summary = CountText(_connects, "connection", "connections") + ", " +
+                          CountText(_disconnects, "disconnection", "disconnections") + ", " +
+                          CountText(_gestures, "gesture", "gestures") + ", " +
+                          CountText(_touches, "touch event", "touch events") + ", " +
+                          CountText(_motions, "rotary/button event", "rotary/button events") + ", " +
+                          CountText(notificationsSent, "notification", "notifications") +
+                          " sent by the watch.\n";
     if (_connects > 0) return summary;
     summary += "No device matched \"" + _manager.watchName + "\". The devices advertising were:";
     for (const std::string& name : _world.AdvertisedNames()) summary += " \"" + name + "\"";

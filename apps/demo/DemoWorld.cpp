@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "engine/android/AndroidPermissions.h"
+#include "sdk/client/transport/android/AndroidGatt.h"
+#include "sim/platform/android/jvm/JvmMachine.h"
+#include "sim/platform/android/jvm/JvmPluginHost.h"
 #include "sim/scenario/ScenarioSource.h"
 
 using namespace Kavu::Sim;
@@ -15,7 +18,7 @@ DemoWorld::DemoWorld(Clock& clock, const Scenario& scenario, const PlatformChoic
 DemoWorld::DemoWorld(Clock& clock, std::shared_ptr<UpdateSource> source, const PlatformChoice& platform,
                      const std::string& recordFile)
     : _radio(Radio::Create(clock)) {
-    if (!recordFile.empty() && !platform.IsAndroid())
+    if (!recordFile.empty() && !platform.Records())
         throw std::invalid_argument(
             "--record keeps the Android plugin's messages: use it with --platform android");
     platform.Apply();
@@ -30,7 +33,13 @@ DemoWorld::DemoWorld(Clock& clock, std::shared_ptr<UpdateSource> source, const P
                                                                  .behaviour = DecoyBehaviour::NeverAnswers}));
     _radio->Add(_watch);
     if (!recordFile.empty()) _recorder = std::make_shared<SessionRecorder>(clock, recordFile);
-    _stack = platform.Install(_radio, _recorder);
+    if (platform.jvm) {
+        platform.Apply();
+        _stack = std::make_shared<JvmPluginHost>(JvmMachine::Get(),
+                                                 std::string(AndroidGatt::kPluginClassName), _radio);
+    } else {
+        _stack = platform.Install(_radio, _recorder);
+    }
 }
 
 std::vector<std::string> DemoWorld::AdvertisedNames() const {

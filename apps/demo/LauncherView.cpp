@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "apps/demo/CountText.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -84,8 +85,11 @@ std::string LauncherView::SettingsText(const Settings& settings) {
                   settings.hapticStrength / 100.0, settings.volume / 100.0, settings.vr ? "allowed" : "off");
 }
 
-void LauncherView::Sample(const std::vector<std::string>& userActions) {
+void LauncherView::NoteUserActions(const std::vector<std::string>& userActions) {
     for (const std::string& action : userActions) Note("user: " + action, true);
+}
+
+void LauncherView::Sample() {
     const State now = Read();
     if (now.connected != _state.connected) Note(now.connected ? "watch connected" : "watch lost", true);
     if (now.menu != _state.menu) Note("menu " + now.menu, true);
@@ -160,16 +164,17 @@ std::string LauncherView::Panel() const {
     panel += "Menu:         " + _state.menu + "\n";
     panel += "Input method: " + _state.input + "\n";
     panel += "Hovered:      " + (_state.hovered.empty() ? std::string("nothing") : _state.hovered) + "\n";
-    panel += "Last click:   " + (_lastClick.empty() ? std::string("none") : _lastClick) +
-             Format(" (%d clicks)", _clicks) + "\n";
+    panel += "Last click:   " + (_lastClick.empty() ? std::string("none") : _lastClick) + " (" +
+             CountText(_clicks, "click", "clicks") + ")\n";
     panel +=
         "Prompt:       " + (_state.prompt.empty() ? std::string("hidden") : "\"" + _state.prompt + "\"") +
         "\n";
     panel += "Dialed:       \"" + _state.dialed + "\"\n";
     panel += Format("Bubbles:      %d alive, %d popped\n", _alive, _popped);
     panel += "Settings:     " + SettingsText(_state.settings) + "\n";
-    panel += Format("VR fade:      %.3f\n", _fade);
-    panel += Format("Vibrations:   %zu received", _vibrations) +
+    // The fade runs a little past its ends; what it shows is the value within them.
+    panel += Format("VR fade:      %.2f\n", std::clamp(_fade, 0.0f, 1.0f));
+    panel += "Vibrations:   " + std::to_string(_vibrations) + " received" +
              (_lastVibration.empty() ? std::string() : ", last " + _lastVibration) + "\n";
     return panel;
 }
@@ -177,7 +182,8 @@ std::string LauncherView::Panel() const {
 std::string LauncherView::Summary() const {
     std::string summary = "Steps:\n";
     for (const std::string& step : _steps) summary += "  " + step;
-    summary += Format("%d clicks, %d bubbles popped, %zu vibrations received by the watch\n", _clicks,
-                      _popped, _vibrations);
+    summary += CountText(_clicks, "click", "clicks") + ", " + CountText(_popped, "bubble", "bubbles") +
+               " popped, " + CountText(static_cast<long long>(_vibrations), "vibration", "vibrations") +
+               " received by the watch\n";
     return summary;
 }

@@ -20,8 +20,10 @@ public:
     LauncherView(Engine& engine, const LauncherScene& scene, const WatchManager& manager,
                  const Kavu::Sim::SimulatedWatch& watch);
 
-    // After each frame, with what the user did before it.
-    void Sample(const std::vector<std::string>& userActions);
+    // Before each frame, what the user did for it: a cause goes into the log before its effects.
+    void NoteUserActions(const std::vector<std::string>& userActions);
+    // After each frame.
+    void Sample();
 
     // The whole view, one value per line.
     std::string Panel() const;

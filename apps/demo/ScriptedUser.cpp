@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 
+#include "apps/demo/ClosestNames.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -12,6 +14,7 @@
 #include "engine/xr/HandTracking.h"
 #include "shell/input/Clickable.h"
 #include "shell/input/RaycastManager.h"
+#include "util/QuotedText.h"
 
 namespace {
 
@@ -26,7 +29,33 @@ const Quaternion kResting = Quaternion::Euler(45.0f, 0.0f, 0.0f);
 
 ScriptedUser::ScriptedUser(Engine& engine, const LauncherScene& scene, UserWatchSource& wrist,
                            Kavu::Sim::SimulatedWatch& watch, UserScript script)
-    : _engine(engine), _scene(scene), _wrist(wrist), _watch(watch), _script(std::move(script)) {}
+    : _engine(engine), _scene(scene), _wrist(wrist), _watch(watch), _script(std::move(script)) {
+    CheckTargets();
+}
+
+std::vector<std::string> ScriptedUser::WidgetNames(const Engine& engine) {
+    std::vector<std::string> names;
+    for (SceneObject* object : engine.Objects())
+        if (object->GetComponent<Clickable>() && !object->GetComponent<Bubble>() &&
+            std::find(names.begin(), names.end(), object->Name()) == names.end())
+            names.push_back(object->Name());
+    return names;
+}
+
+void ScriptedUser::CheckTargets() const {
+    const std::vector<std::string> names = WidgetNames(_engine);
+    for (const UserScript::Action& action : _script.Actions()) {
+        if (action.target.empty() || action.target == "bubble" ||
+            std::find(names.begin(), names.end(), action.target) != names.end())
+            continue;
+        std::string closest;
+        for (const std::string& name : ClosestNames::To(action.target, names))
+            closest += (closest.empty() ? "\"" : ", \"") + name + "\"";
+        throw std::invalid_argument(_script.Where(action) + ": no widget is named " +
+                                    Kavu::Util::QuotedText(action.target) + "; the closest names are " +
+                                    closest + " (kavu_demo --list-widgets lists them all)");
+    }
+}
 
 void ScriptedUser::Drive() {
     if (_pinching) {
@@ -92,11 +121,12 @@ void ScriptedUser::AimAtNextWidget(int direction) {
              .target = shown[static_cast<std::size_t>((index % count + count) % count)]});
 }
 
-void ScriptedUser::PerformNow(Kind kind) {
+void ScriptedUser::PerformNow(Kind kind, std::string described) {
     UserScript::Action action;
     action.at = Time::time();
     action.kind = kind;
     Perform(action);
+    if (!described.empty()) _done.back() = std::move(described);
 }
 
 void ScriptedUser::TakeKey(char key) {
@@ -145,8 +175,9 @@ void ScriptedUser::Aim() {
         const SceneObject* widget = _engine.Find(_target);
         if (!widget) return;
         const Transform& transform = widget->GetTransform();
-        // A slider's value runs along its track, the parent.
-        point = _slide && transform.Parent() ? transform.Parent()->TransformPoint({_fraction, 0.0f, 0.0f})
+        // A slider's value runs along its track, the parent; the ray meets the slider's box on its near
+        // face (the scene's sliders are unit boxes facing the user along -z), where the value is read.
+        point = _slide && transform.Parent() ? transform.Parent()->TransformPoint({_fraction, 0.0f, -0.5f})
                                              : transform.Position();
     }
     if (GazeIsTheRay()) {

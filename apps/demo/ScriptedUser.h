@@ -17,15 +17,22 @@
 // pinches and presses the tap key. It knows the launcher's scene; the watch knows none.
 class ScriptedUser {
 public:
+    // Throws std::invalid_argument, naming the line and the closest widget names, when the script aims
+    // at a name no widget of the scene has.
     ScriptedUser(Engine& engine, const LauncherScene& scene, UserWatchSource& wrist,
                  Kavu::Sim::SimulatedWatch& watch, UserScript script);
+
+    // What aim and slide take besides "bubble": the names of the scene's widgets, shown or not, each once,
+    // in the scene's order.
+    static std::vector<std::string> WidgetNames(const Engine& engine);
 
     // Before every frame: performs the actions that are due and keeps the ray on its target.
     void Drive();
     // One action now, whatever the script says; what a person at the terminal does.
     void Perform(const UserScript::Action& action);
-    // An action that names no widget, now.
-    void PerformNow(UserScript::Action::Kind kind);
+    // An action that names no widget, now; described: how the log tells it, when not as the script
+    // would write it (a mouse click that presses the tap key).
+    void PerformNow(UserScript::Action::Kind kind, std::string described = {});
     // A person takes over: the script stops, and the ray moves to the next (or previous) widget that is
     // shown, in the scene's order.
     void TakeOver() {
@@ -48,6 +55,7 @@ public:
     const std::string& AimedAt() const { return _target; }
 
 private:
+    void CheckTargets() const;
     // The ray's source object now: the watch ray, or the gaze ray when the gaze is the input.
     bool GazeIsTheRay() const;
     void Aim();

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "sim/scenario/TextFile.h"
+#include "util/QuotedText.h"
+
 namespace {
 
 using Kind = UserScript::Action::Kind;
@@ -35,7 +38,8 @@ UserScript::Action ParseAction(std::istringstream& line) {
     if (!(line >> command)) throw std::invalid_argument("expected a command");
     const auto found = std::find_if(kCommands.begin(), kCommands.end(),
                                     [&](const auto& entry) { return command == entry.first; });
-    if (found == kCommands.end()) throw std::invalid_argument("unknown command \"" + command + "\"");
+    if (found == kCommands.end())
+        throw std::invalid_argument("unknown command " + Kavu::Util::QuotedText(command));
     action.kind = found->second;
     if (action.kind == Kind::Slide &&
         (!(line >> action.fraction) || !(action.fraction >= 0.0f && action.fraction <= 1.0f)))
@@ -45,14 +49,18 @@ UserScript::Action ParseAction(std::istringstream& line) {
     action.target = Trimmed(rest);
     const bool named = action.kind == Kind::Aim || action.kind == Kind::Slide;
     if (named && action.target.empty()) throw std::invalid_argument("expected a widget's name");
-    if (!named && !action.target.empty()) throw std::invalid_argument("unexpected \"" + action.target + "\"");
+    if (!named && !action.target.empty())
+        throw std::invalid_argument("unexpected " + Kavu::Util::QuotedText(action.target));
     return action;
 }
 
 }  // namespace
 
-UserScript UserScript::Parse(std::string_view text) {
+UserScript UserScript::Parse(std::string_view text, std::string source) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     UserScript script;
+    script._source = std::move(source);
     std::istringstream lines{std::string(text)};
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -62,20 +70,28 @@ UserScript UserScript::Parse(std::string_view text) {
         try {
             script._actions.push_back(ParseAction(fields));
         } catch (const std::invalid_argument& e) {
-            throw std::invalid_argument("line " + std::to_string(number) + ": " + e.what());
+            throw std::invalid_argument(script._source + " line " + std::to_string(number) + ": " + e.what());
         }
+        script._actions.back().line = number;
     }
+    if (script._actions.empty())
+        throw std::invalid_argument(script._source +
+                                    ": no action in it (one a line: <seconds> <command> [args])");
     std::stable_sort(script._actions.begin(), script._actions.end(),
                      [](const Action& a, const Action& b) { return a.at < b.at; });
     return script;
 }
 
 UserScript UserScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::invalid_argument("cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    try {
+        return Parse(Kavu::Sim::TextFile::Read(file), file.string());
+    } catch (const std::runtime_error& e) {
+        throw std::invalid_argument(e.what());
+    }
+}
+
+std::string UserScript::Where(const Action& action) const {
+    return _source + " line " + std::to_string(action.line);
 }
 
 std::string UserScript::Describe(const Action& action) {
@@ -135,14 +151,25 @@ UserScript UserScript::BuiltInTour() {
 22.5 aim Dialer Icon
 23.0 tap              # the view fades into VR
 27.0 palmup
-27.5 tap
+27.5 tap              # back to the menu, out of VR
 28.0 palmdown
-28.5 aim Gaze Input Button
+28.5 aim Settings Icon
 29.0 tap
-30.0 aim Watch Input Button
-31.5 pinch            # back to the watch
-33.0 palmup
-33.5 tap              # lock
-34.0 palmdown
-)");
+29.5 slide 0.5 Haptic Strength Slider
+30.0 tap
+30.5 slide 0.1 Animation Speed Slider
+31.0 tap
+31.5 aim VR Toggle
+32.0 tap              # VR off: the settings are back where the tour found them
+32.5 aim Close Button
+33.0 tap
+33.5 aim Gaze Input Button
+34.0 tap
+35.0 aim Watch Input Button
+36.5 pinch            # back to the watch
+38.0 palmup
+38.5 tap              # lock
+39.0 palmdown
+)",
+                 "the built-in tour");
 }

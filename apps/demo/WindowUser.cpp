@@ -1,5 +1,7 @@
 #include "apps/demo/WindowUser.h"
 
+#include <utility>
+
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -17,8 +19,7 @@ constexpr float kEmptyDistance = 2.0f;
 WindowUser::WindowUser(const LauncherScene& scene, ScriptedUser& user) : _scene(scene), _user(user) {}
 
 void WindowUser::Take(const std::vector<WindowView::Input>& inputs, float aspect) {
-    if (_tapDue) _user.PerformNow(UserScript::Action::Kind::Key);
-    _tapDue = false;
+    if (!_tapDue.empty()) _user.PerformNow(UserScript::Action::Kind::Key, std::exchange(_tapDue, {}));
     for (const WindowView::Input& input : inputs) TakeOne(input, aspect);
 }
 
@@ -30,11 +31,11 @@ void WindowUser::TakeOne(const WindowView::Input& input, float aspect) {
             break;
         case WindowView::Input::Kind::Click:
             AimAt(input.at, aspect);
-            _tapDue = true;
+            _tapDue = "mouse click (the tap key)";
             break;
         case WindowView::Input::Kind::Key:
             if (input.key == ' ')
-                _tapDue = true;
+                _tapDue = "space bar (the tap key)";
             else
                 _user.TakeKey(input.key);
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "apps/demo/ScriptedUser.h"
@@ -27,6 +28,7 @@ private:
     const LauncherScene& _scene;
     ScriptedUser& _user;
     bool _tookOver = false;
-    // A tap waits a frame, so that the selector has seen the ray where the pointer put it.
-    bool _tapDue = false;
+    // A tap waits a frame, so that the selector has seen the ray where the pointer put it; what made it,
+    // for the log.
+    std::string _tapDue;
 };

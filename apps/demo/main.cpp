@@ -19,12 +19,14 @@
 #include "apps/demo/TerminalKeys.h"
 #include "apps/demo/UserScript.h"
 #include "apps/demo/UserWatchSource.h"
+#include "apps/demo/VirtualTimeOfDay.h"
 #include "apps/demo/WindowUser.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/RealClock.h"
 #include "engine/core/Time.h"
 #include "engine/core/VirtualClock.h"
+#include "engine/math/Random.h"
 #include "engine/render/window/WindowView.h"
 
 namespace {
@@ -44,10 +46,10 @@ void PrintNewLogLines(LogCapture& log) {
 // Frames until the virtual time is up, Ctrl-C or the window is closed: live on a terminal with no window,
 // the panel refreshed in place; otherwise the events as they come. Before each frame, react() may act on
 // the terminal's keys and the window's input, and the snapshot asked for is taken when its time has come.
-// A window shows every frame.
+// A window shows every frame. Returns the CPU time the snapshot took.
 template <class Step, class Events, class Panel, class React>
-void Loop(const DemoOptions& options, LogCapture& log, WindowView* window, Step step, Events events,
-          Panel panel, React react) {
+double Loop(const DemoOptions& options, LogCapture& log, WindowView* window, Step step, Events events,
+            Panel panel, React react) {
     const bool live = !options.virtualSeconds && !window && isatty(STDOUT_FILENO);
     float nextRefresh = 0.0f;
     std::unique_ptr<DemoSnapshot> snapshot;
@@ -75,6 +77,7 @@ void Loop(const DemoOptions& options, LogCapture& log, WindowView* window, Step 
             if (!options.virtualSeconds) std::cout.flush();
         }
     }
+    return snapshot ? snapshot->CpuSeconds() : 0.0;
 }
 
 void RunSensors(const DemoOptions& options, Clock& clock, LogCapture& log, DemoWorld& world,
@@ -84,13 +87,14 @@ void RunSensors(const DemoOptions& options, Clock& clock, LogCapture& log, DemoW
     DemoView& view = session.View();
     std::cout << "Looking for \"" << options.watchName << "\" among the simulated devices...\n" << std::flush;
     const RunCost cost;
-    Loop(
+    const double drawing = Loop(
         options, log, window, [&] { session.Step(); }, [&] { return view.TakeNewEvents(); },
         [&] { return view.Panel(); }, [] {});
     std::cout << "\nSummary after " << Time::time() << " s\n\n"
               << view.Panel() << "\n"
               << view.Summary(world.Watch().NotificationsSent());
-    if (options.virtualSeconds) std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent());
+    if (options.virtualSeconds)
+        std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent(), drawing);
 }
 
 void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, DemoWorld& world,
@@ -98,7 +102,8 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
     UserScript script =
         options.scriptFile.empty() ? UserScript::BuiltInTour() : UserScript::Load(options.scriptFile);
     Engine engine(clock);
-    LauncherSession session(engine, world.Watch(), wrist, options.watchName, std::move(script));
+    LauncherSession session(engine, world.Watch(), wrist, options.watchName, std::move(script),
+                            options.linkLossEverySeconds);
     LauncherView& view = session.View();
     std::cout << "The launcher, looking for \"" << options.watchName << "\" among the simulated devices...\n";
     if (window)
@@ -111,7 +116,7 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
         options.virtualSeconds ? nullptr : std::make_unique<TerminalKeys>();
     WindowUser person(session.Scene(), session.User());
     const RunCost cost;
-    Loop(
+    const double drawing = Loop(
         options, log, window, [&] { session.Step(); }, [&] { return view.TakeNewEvents(); },
         [&] { return view.Panel(); },
         [&] {
@@ -125,7 +130,8 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
               << (session.User().TakenOver()  ? "A person took over from the script.\n"
                   : session.User().Finished() ? "The script ran to its end.\n"
                                               : "");
-    if (options.virtualSeconds) std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent());
+    if (options.virtualSeconds)
+        std::cout << cost.Report(Time::time(), world.Watch().NotificationsSent(), drawing);
 }
 
 std::unique_ptr<WindowView> OpenWindow(const DemoOptions& options) {
@@ -150,6 +156,11 @@ int Run(const DemoOptions& options) {
         clock = std::make_unique<VirtualClock>(VirtualClock::HandlerThread::Advancing);
     else
         clock = std::make_unique<RealClock>();
+
+    if (const auto seed = options.RandomSeed()) Random::InitState(*seed);
+    // A virtual run shows the same clock each time.
+    const std::unique_ptr<VirtualTimeOfDay> timeOfDay =
+        options.virtualSeconds ? std::make_unique<VirtualTimeOfDay>() : nullptr;
 
     // The engine log would tear the refreshed view apart; it is printed with it instead. Its information
     // lines (the tracker writes one per frame) would drown the events.
@@ -176,18 +187,34 @@ int Run(const DemoOptions& options) {
     }
     PrintNewLogLines(log);
     if (auto* recorder = world->Recorder()) {
+        if (const auto error = recorder->WriteError()) throw std::runtime_error(*error);
         std::cout << "Recorded " << recorder->Count() << " messages to " << options.recordFile << "\n";
     }
+    if (!std::cout.flush()) throw std::runtime_error("cannot write the standard output");
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    DemoOptions options;
     try {
-        const DemoOptions options = DemoOptions::Parse(argc, argv);
-        if (options.help) {
-            std::cout << DemoOptions::Usage();
+        options = DemoOptions::Parse(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "kavu_demo: " << e.what() << "\nkavu_demo --help lists the options.\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << DemoOptions::Usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "kavu_demo " << KAVU_VERSION << "\n";
+        return 0;
+    }
+    try {
+        if (options.listWidgets) {
+            for (const std::string& name : LauncherSession::WidgetNames()) std::cout << name << "\n";
             return 0;
         }
         std::signal(SIGINT, RequestStop);

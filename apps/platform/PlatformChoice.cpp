@@ -21,8 +21,9 @@ using namespace Kavu::Sim;
 namespace {
 
 // Each in the setting where its backend connects.
-constexpr std::array<PlatformChoice, 6> kChoices = {{
+constexpr std::array<PlatformChoice, 7> kChoices = {{
     {"android", RuntimePlatform::Android, false},
+    {"android-jvm", RuntimePlatform::Android, false, true},
     {"windows-editor", RuntimePlatform::WindowsEditor, true},
     {"macos-editor", RuntimePlatform::OSXEditor, true},
     {"uwp", RuntimePlatform::WSAPlayer, false},
@@ -85,6 +86,11 @@ std::shared_ptr<void> PlatformChoice::Install(const std::shared_ptr<Radio>& radi
     Apply();
     switch (platform) {
         case RuntimePlatform::Android: {
+            if (jvm)
+                throw std::invalid_argument(
+                    "--platform android-jvm needs the process's Java virtual machine: "
+                    "Kavu::Sim::JvmPluginHost "
+                    "serves it");
             auto stack = std::make_shared<AndroidStack>(radio);
             if (recorder) stack->plugin->SetRecorder(std::move(recorder));
             return stack;

@@ -10,6 +10,7 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<JavaClass>, std::less<>> classes;
+    JavaRuntime* runtime = nullptr;
 };
 
 Registry& TheRegistry() {
@@ -38,16 +39,36 @@ void JavaBridge::UnregisterClass(std::string_view qualifiedName) {
 }
 
 std::shared_ptr<JavaClass> JavaBridge::FindClass(std::string_view qualifiedName) {
+    JavaRuntime* runtime = nullptr;
+    {
+        Registry& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        const auto found = registry.classes.find(qualifiedName);
+        if (found != registry.classes.end()) return found->second;
+        runtime = registry.runtime;
+    }
+    // Outside the lock: the machine may run class initialisers that call back into the bridge.
+    return runtime ? runtime->FindClass(qualifiedName) : nullptr;
+}
+
+void JavaBridge::SetRuntime(JavaRuntime* runtime) {
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    const auto found = registry.classes.find(qualifiedName);
-    return found == registry.classes.end() ? nullptr : found->second;
+    registry.runtime = runtime;
+}
+
+JavaRuntime* JavaBridge::Runtime() {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    return registry.runtime;
 }
 
 void JavaBridge::AttachCurrentThread() {
+    if (JavaRuntime* runtime = Runtime()) return runtime->AttachCurrentThread();
     t_attached = true;
 }
 
 bool JavaBridge::IsCurrentThreadAttached() {
+    if (JavaRuntime* runtime = Runtime()) return runtime->IsCurrentThreadAttached();
     return t_attached || std::this_thread::get_id() == g_mainThread;
 }

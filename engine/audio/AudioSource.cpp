@@ -13,6 +13,8 @@ void AudioSource::SetTime(float seconds) {
     if (IsPlaying()) {
         _startPosition = position;
         _startedAt = Time::time();
+        // A Play that follows starts here too.
+        _position = position;
     } else {
         _playing = false;
         _position = position;
@@ -21,9 +23,11 @@ void AudioSource::SetTime(float seconds) {
 
 void AudioSource::Play() {
     ++_playCount;
+    // A clip that ran to its end is back at the start, whatever was set while it played.
+    const float from = _playing && !IsPlaying() ? 0.0f : _position;
     _playing = true;
     _startedAt = Time::time();
-    _startPosition = _position;
+    _startPosition = from;
     _position = 0.0f;
 }
 

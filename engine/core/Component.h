@@ -13,7 +13,8 @@ class Transform;
 
 // Behaviour attached to a scene object. The engine calls the hooks in this order: Awake when the object
 // is first active, OnEnable whenever it becomes active and enabled, Start once at the start of its first
-// frame, Update every frame, OnDisable, OnDestroy; OnApplicationQuit when the application quits.
+// frame, Update every frame, OnDisable, OnDestroy; OnApplicationQuit when the application quits. In a
+// frame, Update runs in creation order, after the Update of the few classes that update early.
 class Component : public EngineObject {
 public:
     ~Component() override = default;
@@ -56,6 +57,10 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // Where this class's Update runs in a frame: below 0, before every component of order 0 (the
+    // default), lower orders first, equal orders in creation order. For a component whose per-frame
+    // result others read in their own Update. Asked once, when the component is attached.
+    virtual int UpdateOrder() const { return 0; }
     // The editor's moment: its editor-set fields were edited in the editor (see Editor::FieldsEdited).
     // Never called at run time.
     virtual void OnValidate() {}
@@ -83,6 +88,7 @@ private:
     bool _awoken = false;
     bool _live = false;
     bool _started = false;
+    bool _updatesEarly = false;
     bool _destroyRequested = false;
     bool _destroyed = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/ClockTime.h"
@@ -169,8 +170,21 @@ void Engine::DestroyDue() {
         if (object) Destroy(*object);
 }
 
+void Engine::UpdateEarly(Component& component) {
+    component._updatesEarly = true;
+    const int order = component.UpdateOrder();
+    const auto after = std::upper_bound(_earlyUpdaters.begin(), _earlyUpdaters.end(), order,
+                                        [](int o, const auto& entry) { return o < entry.first; });
+    _earlyUpdaters.emplace(after, order, Ref<Component>(&component));
+}
+
 void Engine::RunComponents() {
     for (const bool starting : {true, false}) {
+        if (!starting)
+            for (std::size_t i = 0; i < _earlyUpdaters.size(); ++i)
+                if (Component* component = _earlyUpdaters[i].second.Get();
+                    component && !component->Object()._destroyRequested)
+                    component->RunUpdate();
         const std::size_t count = _objects.size();
         for (std::size_t i = 0; i < count; ++i) {
             SceneObject& object = *_objects[i];
@@ -179,7 +193,7 @@ void Engine::RunComponents() {
                 Component& component = object.ComponentAt(j);
                 if (starting)
                     component.RunStart();
-                else
+                else if (!component._updatesEarly)
                     component.RunUpdate();
             }
         }
@@ -200,6 +214,7 @@ void Engine::FlushDestroyed() {
         for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->FlushDestroyedComponents();
     }
     std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return o->_destroyRequested; });
+    std::erase_if(_earlyUpdaters, [](const auto& entry) { return !entry.second; });
     --_handlingDepth;
 }
 

@@ -97,6 +97,7 @@ public:
 private:
     friend class SceneObject;
 
+    void UpdateEarly(Component& component);
     void DeliverPosted();
     void DestroyDue();
     void RunComponents();
@@ -113,6 +114,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<std::pair<std::chrono::microseconds, Ref<SceneObject>>> _delayedDestroys;
     std::vector<Ref<Component>> _componentDestroys;
+    // The components whose Update runs before all others', by order, then in creation order.
+    std::vector<std::pair<int, Ref<Component>>> _earlyUpdaters;
     bool _destroyPending = false;
     int _handlingDepth = 0;
     MessageQueue _posted;

@@ -83,6 +83,7 @@ bool SceneObject::SendMessage(std::string_view method, std::optional<std::string
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
+    if (component->UpdateOrder() < 0) _engine.UpdateEarly(*component);
     _components.push_back(std::move(component));
     _components.back()->Refresh();
 }

@@ -41,6 +41,8 @@ SceneObject& TemplateCopy::Make(Transform* parent, std::optional<Pose> worldPose
         for (const auto& component : original->_components) _counterparts[component.get()] = nullptr;
 
     std::vector<std::pair<SceneObject*, std::unique_ptr<Component>>> clones;
+    // Copies left out live until their Refs, noted as they were copied, are re-pointed.
+    std::vector<std::unique_ptr<Component>> leftOut;
     {
         RefCopyLog log(_counterparts);
         for (std::size_t i = 0; i < originals.size(); ++i) {
@@ -57,6 +59,7 @@ SceneObject& TemplateCopy::Make(Transform* parent, std::optional<Pose> worldPose
                     EngineLog::Warning(
                         "Instantiate: " + component->DisplayText() +
                         " cannot be copied; its class must derive from Cloneable<itself, base>");
+                    leftOut.push_back(std::move(clone));
                     continue;
                 }
                 _counterparts[component.get()] = clone.get();

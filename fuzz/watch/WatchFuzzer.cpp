@@ -12,6 +12,7 @@
 #include "sdk/client/Watch.h"
 #include "sdk/client/protocol/MessageCodec.h"
 #include "sdk/client/protocol/ParseError.h"
+#include "sdk/client/protocol/Proto.h"
 #include "sdk/client/transport/GattImpl.h"
 
 namespace {

@@ -2,11 +2,12 @@
 
 #include <vector>
 
+#include "engine/core/Cloneable.h"
 #include "engine/core/Ref.h"
 #include "shell/input/Hoverable.h"
 
 // Shows objects while the widget is hovered; they start hidden.
-class EnableOnHover : public Hoverable {
+class EnableOnHover : public Cloneable<EnableOnHover, Hoverable> {
 public:
     std::vector<Ref<SceneObject>> objectsToEnable;  // editor-set
 

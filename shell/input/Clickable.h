@@ -9,6 +9,11 @@ class Clickable : public Cloneable<Clickable> {
 public:
     float secondsBetweenClicks = 0.0f;  // editor-set
 
+    Clickable() = default;
+    // A copy of a hovered widget starts unhovered, as a new one does: only the ray selector hovers it.
+    Clickable(const Clickable& original)
+        : Cloneable(original), secondsBetweenClicks(original.secondsBetweenClicks) {}
+
     Event<> OnClick;
     Event<> OnHover;
     Event<> OnUnHover;

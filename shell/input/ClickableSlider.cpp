@@ -11,6 +11,11 @@ void ClickableSlider::Click() {
     Clickable::Click();
 }
 
+void ClickableSlider::Awake() {
+    _sliderValue = std::clamp(startingValue, 0.0f, 1.0f);
+    _sliderValuePreview = _sliderValue;
+}
+
 void ClickableSlider::Update() {
     if (!IsHovering() || !raySelector || !raySelector->IsHitting()) return;
     const Transform* track = GetTransform().Parent();

@@ -12,6 +12,8 @@
 class ClickableSlider : public Cloneable<ClickableSlider, Clickable> {
 public:
     Ref<RaySelector> raySelector;  // editor-set
+    // Editor-set: the value (and preview) before the first click, clamped to 0..1; taken on creation.
+    float startingValue = 0.0f;
 
     // Raised when a click commits the preview.
     Event<> OnSliderValueChanged;
@@ -24,6 +26,7 @@ public:
     void Click() override;
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "shell/input/RayProvider.h"
 
 class Transform;
 
@@ -12,5 +13,6 @@ public:
     Ref<Transform> fallbackTarget;  // editor-set: the marker that gives the pose
 
 protected:
+    int UpdateOrder() const override { return RayProvider::kPosingOrder; }
     void Update() override;
 };

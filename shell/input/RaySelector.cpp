@@ -9,6 +9,7 @@
 #include "shell/input/Clickable.h"
 #include "shell/input/RaycastManager.h"
 #include "shell/input/TapManager.h"
+#include "shell/input/WatchFaceDirection.h"
 
 void RaySelector::OnEnable() {
     TapManager::OnTap.Add(this, &RaySelector::PerformClickOnSelectedClickable);
@@ -61,6 +62,7 @@ void RaySelector::UpdateClickableClearTime() {
 }
 
 void RaySelector::PerformClickOnSelectedClickable() {
+    if (palmUpGesture && palmUpGesture->IsWatchFacingUp()) return;
     if (Clickable* selected = SelectedClickable()) selected->Click();
 }
 

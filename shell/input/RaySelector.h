@@ -4,9 +4,10 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/LayerMask.h"
+#include "shell/input/RayProvider.h"
 
 class Clickable;
-class RayProvider;
+class WatchFaceDirection;
 
 // Casts the one ray of the frame along the current ray source, hovers the widget it hits, keeps it
 // hovered for clearClickableAfterSeconds after the ray left it, and clicks it on every tap. After a
@@ -18,6 +19,10 @@ public:
     int layerMask = LayerMask::DefaultRaycastLayers;
     float clearClickableAfterSeconds = 0.25f;
     float disableSeconds = 1.0f;
+    // May be empty. While it reports the watch face up, a tap is the palm-up gesture's (unlock, lock,
+    // back to the menu) and clicks nothing: with the gaze as the ray, the ray stays on a widget while the
+    // palm turns up.
+    Ref<WatchFaceDirection> palmUpGesture;
 
     // The remaining hover time of the selected widget.
     float elapsedClearTime = 0.0f;
@@ -34,6 +39,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // After the ray sources are posed; the widgets, the cursor and the tap effect read this frame's hit
+    // in their own Update.
+    int UpdateOrder() const override { return RayProvider::kPosingOrder + 1; }
     void Update() override;
 
 private:

@@ -1,5 +1,8 @@
 #include "shell/input/TapManager.h"
 
+#include <optional>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
 void TapManager::SetProvider(TapProvider* provider) {
@@ -10,6 +13,10 @@ void TapManager::SetProvider(TapProvider* provider) {
 }
 
 void TapManager::Tap() {
+    // A handler may destroy what is still on the way (a widget clicked by the tap logs after its OnClick),
+    // also when the tap is forced outside a frame.
+    std::optional<Engine::HandlingScope> dispatch;
+    if (Engine* engine = Engine::TryCurrent()) dispatch.emplace(*engine);
     OnTap.Raise();
     _lastTap = Time::time();
 }

@@ -18,5 +18,8 @@ void UpdateTextWithSliderValue::OnDisable() {
 
 void UpdateTextWithSliderValue::UpdateText() {
     if (!clickableSlider || !text) return;
-    text->SetContent(std::to_string(static_cast<int>(clickableSlider->SliderValue() * 100.0f)) + "%");
+    // Far above a float's rounding at 100, far below the 0.1 that truncation must still cut.
+    constexpr float kRoundingSlack = 1e-3f;
+    text->SetContent(
+        std::to_string(static_cast<int>(clickableSlider->SliderValue() * 100.0f + kRoundingSlack)) + "%");
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Editor.h"
@@ -17,6 +18,7 @@
 #include "shell/apps/Bubble.h"
 #include "shell/apps/CloseCurrentApp.h"
 #include "shell/apps/DistplayTime.h"
+#include "shell/apps/EnableOnHover.h"
 #include "shell/apps/GlowOnHover.h"
 #include "shell/apps/GridGenerator.h"
 #include "shell/apps/IconOpenCloseAnimations.h"
@@ -51,10 +53,12 @@
 #include "shell/input/VibrateAndAudioOnHover.h"
 #include "shell/input/VibrateOnPreviewInterval.h"
 #include "shell/input/VibrateOnTap.h"
+#include "shell/input/VibrationManager.h"
 #include "shell/input/Watch.h"
 #include "shell/input/WatchCast.h"
 #include "shell/input/WatchConnectionStatus.h"
 #include "shell/input/WatchTap.h"
+#include "shell/input/ZentSettings.h"
 
 namespace {
 
@@ -84,6 +88,7 @@ constexpr Color kDarkText{0.10f, 0.12f, 0.18f};
 constexpr Color kRayColor{0.45f, 0.80f, 1.0f};
 constexpr Color kTrackColor{0.34f, 0.39f, 0.50f};
 constexpr Color kBubbleColor{0.6f, 0.85f, 1.0f, 0.3f};
+constexpr Color kBubbleRimColor{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr Color kActiveMethod{0.24f, 0.52f, 0.92f};
 constexpr Color kInactiveMethod{0.30f, 0.33f, 0.40f};
 
@@ -138,6 +143,13 @@ MeshRenderer& AddMesh(SceneObject& object, PrimitiveType mesh, Color color) {
     return renderer;
 }
 
+// Shows what follows the widget's hover: hidden until the ray rests on the widget.
+void ShowOnHover(Clickable& widget, SceneObject& shown) {
+    auto& hover = widget.Object().AddComponent<EnableOnHover>();
+    hover.clickable = &widget;
+    hover.objectsToEnable = {&shown};
+}
+
 class Builder {
 public:
     Builder(WatchManager& manager, const SpriteSource& pictures) : _manager(manager), _pictures(pictures) {}
@@ -164,6 +176,14 @@ private:
         auto& camera = Shown(Inactive("Head")).AddComponent<Camera>();
         camera.isMain = true;
         _scene.head = &camera;
+    }
+
+    // The icons' glowing rim behind a widget, at scale (1 around an icon), shown while it is hovered.
+    void HoverRim(Clickable& widget, Vector3 scale) {
+        SceneObject& rim = Inactive(widget.Object().Name() + " Rim", &widget.Object(), {0.0f, 0.0f, 0.005f});
+        rim.GetTransform().SetLocalScale(scale);
+        AddSprite(rim, "icons/glow");
+        ShowOnHover(widget, Shown(rim));
     }
 
     SpriteRenderer& AddSprite(SceneObject& object, const std::string& picture, Color tint = Color::white()) {
@@ -347,10 +367,12 @@ private:
                 &Phone::ClearDialNumber);
     }
 
-    // A key cap with its characters, growing a little while hovered, with a sound on click.
+    // A key cap with its characters, growing a little and lit by a rim while hovered, with a sound on
+    // click.
     Clickable& Key(SceneObject& key, const char* characters) {
         auto& widget = MakeWidget<Clickable>(key, kKeySize);
         AddSprite(key, "icons/key");
+        HoverRim(widget, {kKeySize.x / kIconSize.x, kKeySize.y / kIconSize.y, 1.0f});
         MakeText(key.Name() + " Characters", key, kOnTop, characters, kKeyText, kDarkText);
         key.AddComponent<ScaleOnHover>().clickable = &widget;
         key.AddComponent<PlaySoundOnClick>().clickable = &widget;
@@ -365,7 +387,9 @@ private:
 
     // A slider along a 0.4 m track: its value is the hit point's share of the track, from the left end.
     // Drawn as a thin bar with a handle at the value and, while hovered, a marker under the ray.
-    ClickableSlider& Slider(const char* name, const char* label, SceneObject& panel, float height) {
+    // It starts at the value of the setting it edits.
+    ClickableSlider& Slider(const char* name, const char* label, SceneObject& panel, float height,
+                            float startingValue) {
         MakeText(std::string(name) + " Label", panel, {-0.1f, height + 0.055f, 0.0f}, label, kLabelText,
                  kSoftText);
         SceneObject& track = Shown(Inactive(std::string(name) + " Track", &panel, {-0.3f, height, 0.0f}));
@@ -376,6 +400,7 @@ private:
         SceneObject& object = Inactive(name, &track, {0.5f, 0.0f, 0.0f});
         auto& slider = MakeWidget<ClickableSlider>(object, Vector3::one());
         slider.raySelector = _scene.raySelector;
+        slider.startingValue = startingValue;
         auto& text = object.AddComponent<UpdateTextWithSliderValue>();
         text.clickableSlider = &slider;
         text.text = &MakeText(std::string(name) + " Value", panel, {0.25f, height, 0.0f});
@@ -400,11 +425,13 @@ private:
 
     void BuildSettings() {
         SceneObject& panel = AppPanel("Settings Panel", _scene.settings, "Settings");
-        auto& speed = Slider(LauncherScene::kAnimationSpeedSlider, "Animation speed", panel, 0.2f);
+        auto& speed = Slider(LauncherScene::kAnimationSpeedSlider, "Animation speed", panel, 0.2f,
+                             ZentSettings::AnimationDuration());
         speed.Object().AddComponent<SetAnimationSpeed>().clickableSlider = &speed;
-        auto& haptic = Slider(LauncherScene::kHapticStrengthSlider, "Haptic strength", panel, 0.05f);
+        auto& haptic = Slider(LauncherScene::kHapticStrengthSlider, "Haptic strength", panel, 0.05f,
+                              VibrationManager::VibrationStrength());
         haptic.Object().AddComponent<SetHapticFeedbackOnSliderChange>().clickableSlider = &haptic;
-        auto& volume = Slider(LauncherScene::kVolumeSlider, "Volume", panel, -0.1f);
+        auto& volume = Slider(LauncherScene::kVolumeSlider, "Volume", panel, -0.1f, AudioListener::Volume());
         volume.Object().AddComponent<SetVolumeOnSliderChange>().clickableSlider = &volume;
         for (ClickableSlider* slider : {&speed, &haptic, &volume}) Shown(slider->Object());
         _scene.animationSpeed = &speed;
@@ -414,6 +441,9 @@ private:
         MakeText("VR Label", panel, {-0.2f, -0.26f, 0.0f}, "VR mode", kLabelText, kSoftText);
         SceneObject& vr = Inactive(LauncherScene::kVRToggle, &panel, {0.05f, -0.26f, 0.0f});
         auto& toggle = MakeWidget<ClickableToggle>(vr, kKeySize);
+        // Around the switch's picture, 64 x 34 pixels.
+        HoverRim(toggle, {0.55f, 0.32f, 1.0f});
+        vr.AddComponent<ScaleOnHover>().clickable = &toggle;
         vr.AddComponent<VRToggler>().clickableToggle = &toggle;
         auto& visuals = vr.AddComponent<ClickableToggleVisuals>();
         visuals.clickableToggle = &toggle;
@@ -445,6 +475,11 @@ private:
         auto& widget = bubble.AddComponent<Clickable>();
         bubble.AddComponent<Bubble>().clickable = &widget;
         bubble.AddComponent<MoveWithWind>();
+        // A brighter skin around the bubble the ray rests on; it grows with the bubble.
+        SceneObject& rim = Inactive("Bubble Rim", &bubble);
+        rim.GetTransform().SetLocalScale(Vector3::one() * 1.15f);
+        AddMesh(rim, PrimitiveType::Sphere, kBubbleRimColor);
+        ShowOnHover(widget, Shown(rim));
         Shown(bubble);
         _scene.bubbleTemplate = &bubble;
         auto& spawner = ring.AddComponent<BalloonSpawner>();
@@ -456,6 +491,8 @@ private:
         SceneObject& face = Shown(Inactive("Palm Up"));
         auto& direction = face.AddComponent<WatchFaceDirection>();
         _scene.watchFace = &direction;
+        // With the palm up a tap is the lock's alone; see RaySelector::palmUpGesture.
+        _scene.raySelector->palmUpGesture = &direction;
         SceneObject& prompt = Inactive("Lock Prompt", nullptr, {0.0f, -0.5f, 1.4f});
         AddSprite(prompt, "panels/prompt");
         _scene.promptText = &MakeText("Prompt Text", prompt, kOnTop, {}, kLabelText);

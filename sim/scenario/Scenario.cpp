@@ -12,6 +12,7 @@
 #include "engine/core/ClockTime.h"
 #include "sim/scenario/TextFile.h"
 #include "util/AsciiCase.h"
+#include "util/QuotedText.h"
 #include "watch_output.pb.h"
 
 namespace Kavu::Sim {
@@ -19,6 +20,7 @@ namespace Kavu::Sim {
 namespace {
 
 using Kind = ScenarioEvent::Kind;
+using Util::QuotedText;
 
 std::optional<double> ToNumber(const std::string& text) {
     double value = 0.0;
@@ -56,9 +58,9 @@ public:
     }
     float Number(std::size_t index) const {
         auto value = ToNumber(_words.at(index));
-        if (!value) Fail("not a number: " + _words[index]);
+        if (!value) Fail("not a number: " + QuotedText(_words[index]));
         const auto single = static_cast<float>(*value);
-        if (!std::isfinite(single)) Fail("number out of range: " + _words[index]);
+        if (!std::isfinite(single)) Fail("number out of range: " + QuotedText(_words[index]));
         return single;
     }
     // A span in seconds, index-th or the fallback, that must not be negative.
@@ -66,22 +68,22 @@ public:
         double seconds = fallback;
         if (index < _words.size()) {
             auto value = ToNumber(_words[index]);
-            if (!value) Fail("not a number: " + _words[index]);
+            if (!value) Fail("not a number: " + QuotedText(_words[index]));
             seconds = *value;
         }
         if (seconds < 0) Fail("negative " + what);
         const auto span = ClockTime::FromSeconds(seconds);
-        if (!span) Fail(what + " too long: " + _words[index]);
+        if (!span) Fail(what + " too long: " + QuotedText(_words[index]));
         return *span;
     }
     int Int(std::size_t index) const {
         auto value = ToInt(_words.at(index));
-        if (!value) Fail("not a whole number: " + _words[index]);
+        if (!value) Fail("not a whole number: " + QuotedText(_words[index]));
         return *value;
     }
     int Signal(std::size_t index) const {
         auto value = SignalNumber(_words.at(index));
-        if (!value) Fail("unknown signal: " + _words[index]);
+        if (!value) Fail("unknown signal: " + QuotedText(_words[index]));
         return *value;
     }
     [[noreturn]] void Fail(const std::string& why) const {
@@ -131,7 +133,7 @@ std::vector<ScenarioEvent> ParseLine(std::chrono::microseconds at, const std::st
         const std::chrono::microseconds duration = args.Span(1, 0.5, "duration");
         return {{.at = at, .kind = Kind::Turn, .degrees = args.Number(0), .duration = duration}};
     }
-    args.Fail("unknown command: " + command);
+    args.Fail("unknown command: " + QuotedText(command));
 }
 
 }  // namespace
@@ -150,9 +152,9 @@ Scenario Scenario::Parse(std::string_view text) {
         while (words >> word) rest.push_back(word);
         const Arguments args(std::move(rest), number);
         const auto seconds = ToNumber(time);
-        if (!seconds || *seconds < 0.0) args.Fail("not a time in seconds: " + time);
+        if (!seconds || *seconds < 0.0) args.Fail("not a time in seconds: " + QuotedText(time));
         const auto at = ClockTime::FromSeconds(*seconds);
-        if (!at) args.Fail("time too late: " + time);
+        if (!at) args.Fail("time too late: " + QuotedText(time));
         if (command.empty()) args.Fail("missing command");
         Util::LowerAsciiInPlace(command);
         for (ScenarioEvent& event : ParseLine(*at, command, args)) scenario.Add(event);

@@ -7,6 +7,7 @@
 
 #include "engine/core/ClockTime.h"
 #include "sim/scenario/TextFile.h"
+#include "util/QuotedText.h"
 
 namespace Kavu::Sim {
 
@@ -35,7 +36,7 @@ std::vector<SessionEntry> SessionLog::Parse(std::string_view text) {
         };
         if (error == std::errc::result_out_of_range || (error == std::errc() && entry.milliseconds >= 0 &&
                                                         !ClockTime::FromMilliseconds(entry.milliseconds)))
-            fail("time stamp too large to play: " + line.substr(0, line.find(' ')));
+            fail("time stamp too large to play: " + Util::QuotedText(line.substr(0, line.find(' '))));
         if (error != std::errc() || stop == end || *stop != ' ' || entry.milliseconds < 0)
             fail("not \"<milliseconds> <message>\"");
         if (!entries.empty() && entry.milliseconds < entries.back().milliseconds) fail("time goes backwards");

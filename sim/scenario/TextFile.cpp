@@ -24,6 +24,8 @@ std::string TextFile::Read(const std::filesystem::path& file) {
 void TextFile::Write(const std::filesystem::path& file, std::string_view text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    // What stays in the stream's buffer is written, or fails, only as it closes.
+    out.close();
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 

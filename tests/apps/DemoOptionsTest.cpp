@@ -50,11 +50,18 @@ TEST(DemoOptionsTest, ReadsASnapshotAndRefusesOneThatCannotBeTaken) {
     EXPECT_EQ(options.snapshotWidth, 640);
     EXPECT_EQ(options.snapshotHeight, 360);
     EXPECT_FALSE(Parse({"--virtual=20", "--snapshot", "v.png"}).snapshotAt);
+    // The start of the run, however it is written.
+    for (const char* start : {"0", "0.0", "0e0", "-0"}) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(Parse({"--virtual=20", "--snapshot", "v.png", "--at", start}).snapshotAt, 0.0);
+    }
     const std::vector<std::vector<const char*>> refused = {
         {"--snapshot", "v.png"},                             // in real time
         {"--virtual=20", "--at=5"},                          // no picture to take
         {"--virtual=20", "--snapshot", "v.png", "--at=21"},  // after the end
         {"--virtual=20", "--snapshot", "v.png", "--at=-1"},
+        {"--virtual=20", "--snapshot", "v.png", "--at=nan"},
+        {"--virtual=20", "--snapshot", "v.png", "--at="},
     };
     for (const auto& args : refused) EXPECT_THROW(Parse(args), std::invalid_argument) << args.back();
     for (const char* size : {"0x10", "10x0", "10", "10x", "x10", "10x10x", "-5x10", "9000x10", "10 x 10"})
@@ -67,6 +74,16 @@ TEST(DemoOptionsTest, ReadsTheWindowOnlyInRealTime) {
     EXPECT_TRUE(Parse({"--window", "--scene", "sensors"}).window);
     EXPECT_FALSE(Parse({}).window);
     EXPECT_THROW(Parse({"--window", "--virtual=5"}), std::invalid_argument);
+}
+
+// A virtual run repeats its random numbers unless told otherwise; a live one differs each time.
+TEST(DemoOptionsTest, ReadsASeedAndDefaultsToAFixedOneInVirtualRuns) {
+    EXPECT_EQ(Parse({"--seed", "7"}).RandomSeed(), 7);
+    EXPECT_EQ(Parse({"--virtual=5", "--seed=0"}).RandomSeed(), 0);
+    EXPECT_EQ(Parse({"--virtual=5"}).RandomSeed(), DemoOptions::kVirtualSeed);
+    EXPECT_FALSE(Parse({}).RandomSeed());
+    for (const char* seed : {"-1", "1.5", "seven", "", "2147483648", "7 "})
+        EXPECT_THROW(Parse({"--seed", seed}), std::invalid_argument) << seed;
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "sim/devices/SimulatedWatch.h"
 #include "sim/platform/android/AndroidBlePlugin.h"
 #include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/platform/android/jvm/JvmMachine.h"
+#include "sim/platform/android/jvm/JvmPluginHost.h"
 #include "sim/platform/linux/BluezDaemon.h"
 #include "sim/platform/macos/OsxLibraryHost.h"
 #include "sim/platform/uwp/UwpStackRegistration.h"
@@ -64,6 +66,15 @@ std::shared_ptr<void> InstallAndroid(const std::shared_ptr<Radio>& radio) {
     return std::make_shared<Installed>(radio);
 }
 
+// The headset through a Java virtual machine: the plugin is our Java class, found and called through JNI,
+// and it answers through JNI too. The machine starts with the first test that needs it.
+std::shared_ptr<void> InstallAndroidJvm(const std::shared_ptr<Radio>& radio) {
+    Application::SetPlatform(RuntimePlatform::Android);
+    Application::SetIsEditor(false);
+    return std::make_shared<JvmPluginHost>(JvmMachine::Get(), std::string(AndroidGatt::kPluginClassName),
+                                           radio);
+}
+
 // The editor on Windows: the Windows backend, its driver polling the library loaded by name.
 std::shared_ptr<void> InstallWindowsEditor(const std::shared_ptr<Radio>& radio) {
     return WindowsBleLibrary::InstallInWindowsEditor(radio);
@@ -102,6 +113,7 @@ std::shared_ptr<void> InstallLinux(const std::shared_ptr<Radio>& radio,
 
 const std::vector<Backend> kBackends = {
     {"android", InstallAndroid},
+    {"android-jvm", InstallAndroidJvm},
     {"windows-editor", InstallWindowsEditor},
     {"macos-editor", InstallMacEditor},
     {"uwp", InstallUwp},

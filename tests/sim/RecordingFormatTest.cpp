@@ -2,9 +2,12 @@
 
 #include <filesystem>
 
+#include "engine/core/VirtualClock.h"
 #include "sim/radio/Millis.h"
 #include "sim/scenario/SessionLog.h"
+#include "sim/scenario/SessionRecorder.h"
 #include "sim/scenario/UpdateRecording.h"
+#include "tests/support/NoRoomForFiles.h"
 
 using namespace std::chrono_literals;
 
@@ -64,6 +67,30 @@ TEST(SessionLogTest, FileRoundTripKeepsMessagesWithTildesAndBlanks) {
         SessionLog::Parse("0 A\n9223372036854775000 B");
         ADD_FAILURE();
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "session line 2: time stamp too large to play: 9223372036854775000");
+        EXPECT_STREQ(e.what(), "session line 2: time stamp too large to play: \"9223372036854775000\"");
     }
+}
+
+// A full disk: the failed write is reported with its reason, never taken for a recording.
+TEST(SessionRecorderTest, SaysWhichWriteFailedAndWhy) {
+    VirtualClock clock;
+    const auto file = std::filesystem::path(::testing::TempDir()) / "recorded.txt";
+    {
+        SessionRecorder recorder(clock, file);
+        recorder.Record("Initialized");
+        EXPECT_EQ(recorder.WriteError(), std::nullopt);
+        EXPECT_EQ(recorder.Count(), 1u);
+    }
+    const NoRoomForFiles full;
+    SessionRecorder recorder(clock, file);
+    recorder.Record("Initialized");
+    recorder.Record("Log~more");
+    EXPECT_EQ(recorder.WriteError(), "cannot write " + file.string() + ": File too large");
+}
+
+// The file's last bytes are written as it closes: that write is checked too.
+TEST(SessionLogTest, SavingToAFullDiskFails) {
+    const NoRoomForFiles full;
+    const auto file = std::filesystem::path(::testing::TempDir()) / "saved.txt";
+    EXPECT_THROW(SessionLog::Save(file, {{0, "Initialized"}}), std::runtime_error);
 }

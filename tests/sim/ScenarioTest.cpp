@@ -73,22 +73,28 @@ TEST(ScenarioTest, NamesTheLineOfAnError) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"1 tap\nx tap", "scenario line 2: not a time in seconds: x"},
-        {"-1 tap", "scenario line 1: not a time in seconds: -1"},
+        {"1 tap\nx tap", "scenario line 2: not a time in seconds: \"x\""},
+        {"-1 tap", "scenario line 1: not a time in seconds: \"-1\""},
         {"1", "scenario line 1: missing command"},
-        {"\n\n1 jump", "scenario line 3: unknown command: jump"},
+        {"\n\n1 jump", "scenario line 3: unknown command: \"jump\""},
         {"1 tap now", "scenario line 1: wrong number of arguments"},
         {"1 touch 3", "scenario line 1: wrong number of arguments"},
-        {"1 touch a 3", "scenario line 1: not a number: a"},
-        {"1 rotary 1.5", "scenario line 1: not a whole number: 1.5"},
-        {"1 signal maybe", "scenario line 1: unknown signal: maybe"},
+        {"1 touch a 3", "scenario line 1: not a number: \"a\""},
+        {"1 rotary 1.5", "scenario line 1: not a whole number: \"1.5\""},
+        {"1 signal maybe", "scenario line 1: unknown signal: \"maybe\""},
         {"1 turn 90 -1", "scenario line 1: negative duration"},
         // Beyond what the clock counts, or what a float holds.
-        {"1 touch 1 2 9e12", "scenario line 1: hold too long: 9e12"},
-        {"1 turn 90 1e300", "scenario line 1: duration too long: 1e300"},
-        {"1e300 tap", "scenario line 1: time too late: 1e300"},
-        {"1 touch 1e39 2", "scenario line 1: number out of range: 1e39"},
-        {"1 turn -1e39", "scenario line 1: number out of range: -1e39"},
+        {"1 touch 1 2 9e12", "scenario line 1: hold too long: \"9e12\""},
+        {"1 turn 90 1e300", "scenario line 1: duration too long: \"1e300\""},
+        {"1e300 tap", "scenario line 1: time too late: \"1e300\""},
+        {"1 touch 1e39 2", "scenario line 1: number out of range: \"1e39\""},
+        {"1 turn -1e39", "scenario line 1: number out of range: \"-1e39\""},
+        // What a binary file holds reaches the terminal escaped, and cut short.
+        {"\x89PNG\r\n\x1a\n tap", "scenario line 1: not a time in seconds: \"\\x89PNG\""},
+        {"1 \x1b[2J\x07", "scenario line 1: unknown command: \"\\x1B[2j\\x07\""},
+        {"1 tap\n2 \xff\xfe\xfd", "scenario line 2: unknown command: \"\\xFF\\xFE\\xFD\""},
+        {"1 button 0123456789012345678901234567890123456789012345678901234567890123456789",
+         "scenario line 1: not a whole number: \"012345678901234567890123456789012345678901234567...\""},
     };
     for (const auto& c : cases) {
         try {

@@ -42,6 +42,11 @@ BluezMock::BluezMock(const PrivateBus& bus) {
     }
 }
 
+void BluezMock::Stop() {
+    _objects.clear();
+    _mock.reset();
+}
+
 sdbus::IProxy& BluezMock::Object(const std::string& path) {
     std::unique_ptr<sdbus::IProxy>& proxy = _objects[path];
     if (!proxy) proxy = sdbus::createProxy(*_connection, kBluez, path);
@@ -191,6 +196,17 @@ void BluezMock::CloseSocket(const std::string& characteristic) {
 void BluezMock::LoseLink(const std::string& device) {
     UpdateProperties(device, kDevice,
                      {{"Connected", sdbus::Variant(false)}, {"ServicesResolved", sdbus::Variant(false)}});
+}
+
+sdbus::Variant BluezMock::Property(const std::string& path, const std::string& interface,
+                                   const std::string& name) {
+    sdbus::Variant value;
+    Object(path)
+        .callMethod("Get")
+        .onInterface("org.freedesktop.DBus.Properties")
+        .withArguments(interface, name)
+        .storeResultsTo(value);
+    return value;
 }
 
 std::vector<std::vector<sdbus::Variant>> BluezMock::Calls(const std::string& path,

@@ -31,6 +31,9 @@ public:
     // Starts the mock and waits until it owns org.bluez. Throws std::runtime_error when it does not.
     explicit BluezMock(const PrivateBus& bus);
 
+    // Ends the mock: BlueZ leaves the bus.
+    void Stop();
+
     std::string AddAdapter(const std::string& name = "hci0");
     void RemoveAdapter(const std::string& name = "hci0");
     // A device seen by the adapter, advertising the services (lower case UUIDs).
@@ -66,6 +69,7 @@ public:
     // Link loss as BlueZ shows it.
     void LoseLink(const std::string& device);
 
+    sdbus::Variant Property(const std::string& path, const std::string& interface, const std::string& name);
     // The arguments of each call of the method on that object, oldest first.
     std::vector<std::vector<sdbus::Variant>> Calls(const std::string& path, const std::string& method);
 

@@ -73,6 +73,13 @@ TEST(Base64, EncodesWithPaddingAndRoundTrips) {
     }
 }
 
+TEST(Base64, AppendingKeepsWhatWasThere) {
+    std::string message = "DidUpdateValueForCharacteristic~X~";
+    Kavu::Util::Base64::EncodeAppend(ByteVector{0x00, 0x01}, message);
+    EXPECT_EQ(message, "DidUpdateValueForCharacteristic~X~AAE=");
+    EXPECT_EQ(Kavu::Util::Base64::EncodedSize(4), 8u);
+}
+
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
     const struct {
         std::string plain;

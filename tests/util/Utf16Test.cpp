@@ -24,6 +24,22 @@ TEST(Utf16, InvalidInputBecomesTheReplacementCharacter) {
     EXPECT_EQ(Utf16::ToUtf8(std::u16string(1, u'\xDC00')), "\xEF\xBF\xBD");
 }
 
+TEST(Utf16, ExactConversionsKeepValidTextAndRefuseTheRest) {
+    std::u16string units = u"left over";
+    EXPECT_TRUE(Utf16::FromUtf8Exactly(std::string("a\0\xF0\x9F\x98\x80", 6), units));
+    EXPECT_EQ(units, std::u16string(u"a\0\xD83D\xDE00", 4));
+    for (const std::string invalid : {"a\xFF", "\xC3", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80"})
+        EXPECT_FALSE(Utf16::FromUtf8Exactly(invalid, units)) << invalid;
+
+    std::string text = "left over";
+    EXPECT_TRUE(Utf16::ToUtf8Exactly(std::u16string(u"\0\xD83D\xDE00", 3), text));
+    EXPECT_EQ(text, std::string("\0\xF0\x9F\x98\x80", 5));
+    for (const std::u16string& invalid : {std::u16string(u"\xDC00"), std::u16string(u"a\xD83D"),
+                                          std::u16string(u"\xD83D"
+                                                         u"b")})
+        EXPECT_FALSE(Utf16::ToUtf8Exactly(invalid, text));
+}
+
 TEST(Utf16, BuffersAreZeroTerminatedAndCutWhole) {
     std::array<char16_t, 4> buffer{};
     Utf16::Write("abcdef", buffer);

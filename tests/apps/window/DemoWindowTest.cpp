@@ -336,7 +336,7 @@ int Count(const std::string& text, const std::string& part) {
 }
 
 // The pointer takes over from the scripted tour and makes the gaze the ray; a click and the space bar
-// each press the launcher's tap key.
+// each press the launcher's tap key, and the log tells which it was.
 TEST_F(DemoWindowTest, PointerTakesOverAClickAndSpaceTapAndEscapeCloses) {
     Open({}, "window_pointer");
     XWarpPointer(display.Get(), None, window, 0, 0, 0, 0, kWidth / 2, kHeight / 2);
@@ -344,12 +344,15 @@ TEST_F(DemoWindowTest, PointerTakesOverAClickAndSpaceTapAndEscapeCloses) {
     SendInput(display.Get(), window, ButtonRelease, Button1, kWidth / 2, kHeight / 2);
     ASSERT_TRUE(WaitFor([&] {
         const std::string output = demo->Output();
-        return output.find("input method gaze") != std::string::npos && Count(output, "user: key") == 1;
+        return output.find("input method gaze") != std::string::npos &&
+               Count(output, "user: mouse click (the tap key)") == 1;
     })) << demo->Output();
     const unsigned space = XKeysymToKeycode(display.Get(), XK_space);
     SendInput(display.Get(), window, KeyPress, space, 0, 0);
     SendInput(display.Get(), window, KeyRelease, space, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return Count(demo->Output(), "user: key") == 2; })) << demo->Output();
+    ASSERT_TRUE(WaitFor([&] { return Count(demo->Output(), "user: space bar (the tap key)") == 1; }))
+        << demo->Output();
+    EXPECT_EQ(Count(demo->Output(), "user: key"), 0);
     const unsigned escape = XKeysymToKeycode(display.Get(), XK_Escape);
     SendInput(display.Get(), window, KeyPress, escape, 0, 0);
     SendInput(display.Get(), window, KeyRelease, escape, 0, 0);

@@ -67,4 +67,35 @@ TEST(JavaBridgeTest, InstanceCallsCarryEveryJavaValueType) {
     EXPECT_EQ(javaClass->instance->received, arguments);
 }
 
+// A virtual machine that knows one class and keeps which threads attached.
+class FakeRuntime : public JavaRuntime {
+public:
+    std::shared_ptr<JavaClass> FindClass(std::string_view qualifiedName) override {
+        return qualifiedName == kName ? javaClass : nullptr;
+    }
+    void AttachCurrentThread() override { ++attaches; }
+    bool IsCurrentThreadAttached() override { return attached; }
+
+    std::shared_ptr<SingletonClass> javaClass = std::make_shared<SingletonClass>();
+    int attaches = 0;
+    bool attached = false;
+};
+
+TEST(JavaBridgeTest, WithAMachineClassesComeFromItUnlessAStandInIsRegisteredAndAttachingIsItsOwn) {
+    FakeRuntime runtime;
+    JavaBridge::SetRuntime(&runtime);
+    EXPECT_EQ(JavaBridge::FindClass(kName), runtime.javaClass);
+    EXPECT_EQ(JavaBridge::FindClass("com.example.Other"), nullptr);
+    auto standIn = std::make_shared<SingletonClass>();
+    JavaBridge::RegisterClass(kName, standIn);
+    EXPECT_EQ(JavaBridge::FindClass(kName), standIn);
+    JavaBridge::UnregisterClass(kName);
+
+    EXPECT_FALSE(JavaBridge::IsCurrentThreadAttached());  // the machine's word, even on the main thread
+    JavaBridge::AttachCurrentThread();
+    EXPECT_EQ(runtime.attaches, 1);
+    JavaBridge::SetRuntime(nullptr);
+    EXPECT_TRUE(JavaBridge::IsCurrentThreadAttached());
+}
+
 }  // namespace

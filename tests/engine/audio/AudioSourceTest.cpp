@@ -56,6 +56,26 @@ TEST_F(AudioSourceTest, SeekingWhilePlayingAndStopping) {
     EXPECT_EQ(source.GetTime(), 0.0f);
 }
 
+// A tap sound that comes while the last one still plays: set the offset, then play again.
+TEST_F(AudioSourceTest, APositionSetWhilePlayingIsWherePlayStarts) {
+    source.Play();
+    engine.Step();
+    source.SetTime(0.3f);
+    source.Play();
+    EXPECT_FLOAT_EQ(source.GetTime(), 0.3f);
+    engine.Step();
+    EXPECT_NEAR(source.GetTime(), 0.4f, 1e-4f);
+
+    source.Play();
+    EXPECT_EQ(source.GetTime(), 0.0f) << "a play with nothing set since the last starts from the beginning";
+
+    source.SetTime(0.7f);
+    engine.RunFor(1.1f);
+    ASSERT_FALSE(source.IsPlaying());
+    source.Play();
+    EXPECT_EQ(source.GetTime(), 0.0f) << "a seek is undone when the clip runs to its end";
+}
+
 TEST_F(AudioSourceTest, WithoutAClipPlayingCountsButPlaysNothing) {
     source.SetClip(nullptr);
     source.SetTime(0.5f);

@@ -159,3 +159,45 @@ TEST_F(EngineFixture, DestroyRequestedFromOnDestroyIsCarriedOutInSameFlush) {
     EXPECT_EQ(SceneObject::Find("second"), nullptr);
     EXPECT_TRUE(engine.Objects().empty());
 }
+
+namespace {
+
+// A component whose per-frame result others read.
+class EarlyUpdater : public RecordingComponent {
+public:
+    EarlyUpdater(Journal& journal, std::string tag, int order)
+        : RecordingComponent(journal, std::move(tag)), _order(order) {}
+
+protected:
+    int UpdateOrder() const override { return _order; }
+
+private:
+    int _order;
+};
+
+}  // namespace
+
+TEST_F(EngineFixture, EarlyUpdatersRunByOrderBeforeEveryOtherWhateverTheCreationOrder) {
+    SceneObject::Create("reader").AddComponent<RecordingComponent>(journal, "reader");
+    SceneObject& inactive = SceneObject::Create("inactive source");
+    inactive.SetActive(false);
+    inactive.AddComponent<EarlyUpdater>(journal, "inactive", -1);
+    SceneObject& sources = SceneObject::Create("sources");
+    auto& late = sources.AddComponent<EarlyUpdater>(journal, "late", -1);
+    sources.AddComponent<EarlyUpdater>(journal, "earliest", -5);
+    engine.Step();
+    TakeJournal();
+    engine.Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"earliest.Update", "late.Update", "reader.Update"}));
+
+    late.SetEnabled(false);
+    inactive.SetActive(true);
+    engine.Step();
+    EXPECT_EQ(TakeJournal(),
+              (Journal{"late.OnDisable", "inactive.Awake", "inactive.OnEnable", "inactive.Start",
+                       "earliest.Update", "inactive.Update", "reader.Update"}));
+    SceneObject::Destroy(sources);
+    TakeJournal();
+    engine.Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"inactive.Update", "reader.Update"}));
+}

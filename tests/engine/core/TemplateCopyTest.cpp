@@ -12,12 +12,15 @@ namespace {
 class Widget : public Cloneable<Widget> {
 public:
     float secondsBetweenClicks = 0.0f;  // editor-set
+    Ref<Transform> highlight;           // editor-set, may be empty
     Event<> OnClick;
 };
 
 // Not cloneable: a copy leaves it out.
 class Recorder : public Component {};
-// Below a cloneable base but not cloneable itself: copying it as a Widget would lose what it is.
+// Below a cloneable base but not cloneable itself: copying it as a Widget would lose what it is. The
+// base's Ref into the template is copied before the copy is found wanting, and must not be re-pointed
+// in a copy that is gone.
 class SpecialWidget : public Widget {};
 
 class Bubble : public Cloneable<Bubble> {
@@ -72,7 +75,7 @@ struct BubbleTemplate {
         bubble.shine = &shine.GetTransform();
         bubble.spawner = &spawner;
         bubble.recorder = &root.AddComponent<Recorder>();
-        root.AddComponent<SpecialWidget>();
+        root.AddComponent<SpecialWidget>().highlight = &shine.GetTransform();
         bubble.widgets = {&widget, &widget};
     }
 };

@@ -117,4 +117,30 @@ TEST_F(LockScreenTest, APalmUpTapOnAHoveredWidgetClicksItAndMovesTheMenuInTheOrd
     EXPECT_EQ(order, (std::vector<std::string>{"locked", "click"}));
 }
 
+// The launcher's choice: with the palm up a tap means the palm-up gesture alone, wherever the ray rests.
+TEST_F(LockScreenTest, ASelectorThatKnowsThePalmUpGestureClicksNothingWhileThePalmIsUp) {
+    MenuState::OpenApp(&app);
+    RayProvider& ray = Add<RayProvider>("Gaze");
+    Add<SetStartingRayProvider>("Start", [&](SetStartingRayProvider& s) { s.rayProvider = &ray; });
+    Add<RaySelector>("Selector", [&](RaySelector& s) { s.palmUpGesture = face; });
+    Clickable& key = Add<Clickable>("Key 5", [](Clickable& w) {
+        w.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
+        w.Object().AddComponent<BoxCollider>();
+    });
+    int clicks = 0;
+    key.OnClick.Add([&clicks] { ++clicks; });
+    TurnPalm(true);
+    ASSERT_TRUE(key.IsHovering());
+
+    TapManager::ForceTap();
+    EXPECT_EQ(MenuState::State(), Menu::MenuOpen) << "back to the menu";
+    EXPECT_EQ(clicks, 0) << "and no digit typed";
+
+    TurnPalm(false);
+    engine.Step();
+    TapManager::ForceTap();
+    EXPECT_EQ(clicks, 1) << "palm down, the tap clicks again";
+    EXPECT_EQ(MenuState::State(), Menu::MenuOpen);
+}
+
 }  // namespace

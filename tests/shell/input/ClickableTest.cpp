@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "shell/input/Clickable.h"
+#include "shell/input/ClickableSlider.h"
+#include "shell/input/ClickableToggle.h"
 #include "shell/input/Hoverable.h"
 #include "shell/input/TapManager.h"
 #include "tests/shell/input/ShellFixture.h"
@@ -111,6 +114,38 @@ TEST_F(ClickableFixture, ReEnabledHoverableFollowsTheWidgetOnce) {
     button.UnHover();
     button.Hover();
     EXPECT_EQ(journal, (std::vector<std::string>{"end", "start"}));
+}
+
+// A key that removes itself when clicked: the tap forced between frames (the window's click, a test)
+// still finishes its click, log line included, before the key goes.
+TEST_F(ClickableFixture, WidgetDestroyedByItsOwnClickOnATapForcedOutsideAFrameGoesAfterTheClick) {
+    auto& key = Widget("Last Key");
+    key.OnClick.Add([&] { SceneObject::Destroy(key.Object()); });
+    StepFor(0.1f);
+    TapOn(key);
+    EXPECT_EQ(journal, std::vector<std::string>{"click Last Key"});
+    EXPECT_EQ(LogCount("ClickLast Key (Clickable)"), 1u);
+    EXPECT_EQ(engine.Find("Last Key"), nullptr) << "destroyed once the tap was dispatched";
+}
+
+// A template copy takes the widget's settings but none of its input state: a copy of a hovered widget is
+// not hovered until the ray selector hovers it.
+template <class Widget>
+class WidgetCopy : public ClickableFixture {};
+
+using Widgets = ::testing::Types<Clickable, ClickableToggle, ClickableSlider>;
+TYPED_TEST_SUITE(WidgetCopy, Widgets);
+
+TYPED_TEST(WidgetCopy, CopyOfAHoveredWidgetStartsUnhoveredWithTheSameSettings) {
+    auto& original =
+        this->template Add<TypeParam>("template", [](TypeParam& w) { w.secondsBetweenClicks = 0.3f; });
+    original.Hover();
+    const SceneObject& copy = SceneObject::Instantiate(original.Object());
+    const TypeParam* widget = copy.GetComponent<TypeParam>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(widget->IsHovering());
+    EXPECT_EQ(widget->secondsBetweenClicks, 0.3f);
+    EXPECT_TRUE(original.IsHovering());
 }
 
 }  // namespace

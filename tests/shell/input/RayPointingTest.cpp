@@ -251,7 +251,7 @@ TEST_F(RayPointing, WatchCastPointsTheRayWhereTheWatchPoints) {
     source->Object().AddComponent<WatchCast>();
     Widget("Right", 5.0f);
     // An eighth of a turn about up points the ray at the widget 5 m ahead and 5 m to the right. The
-    // source's object came before the selector's, so the ray turns before the selector casts.
+    // source is posed before the selector casts, though its WatchCast came after the selector.
     SendOrientation(Quaternion::Euler(0, 45, 0));
     engine.Step();
     EXPECT_EQ(journal, std::vector<std::string>{"hover Right @2"});

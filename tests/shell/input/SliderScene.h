@@ -17,10 +17,13 @@ protected:
     SceneObject* track = nullptr;
     ClickableSlider* slider = nullptr;
 
+    // Whether the slider is made before the selector, whose Update then comes later in creation order.
+    bool sliderBeforeSelector = false;
+
     void SetUp() override {
         source = &Add<RayProvider>("gaze ray");
         Add<SetStartingRayProvider>("start", [&](SetStartingRayProvider& s) { s.rayProvider = source; });
-        selector = &Add<RaySelector>("selector");
+        if (!sliderBeforeSelector) selector = &Add<RaySelector>("selector");
         track = &engine.CreateObject("volume track");
         track->GetTransform().SetPosition({-0.5f, 0, 5});
         SceneObject& bar = engine.CreateObject("volume");
@@ -28,6 +31,7 @@ protected:
         bar.GetTransform().SetLocalPosition({0.5f, 0, 0});
         bar.AddComponent<BoxCollider>().size = {4, 0.2f, 0.1f};
         slider = &bar.AddComponent<ClickableSlider>();
+        if (sliderBeforeSelector) selector = &Add<RaySelector>("selector");
         slider->raySelector = selector;
     }
     // Steps one frame with the ray on the track's local x.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iomanip>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,43 @@ INSTANTIATE_TEST_SUITE_P(Hits, SliderPreview,
                                            PreviewCase{0.5f, 0.5f, "50%"}, PreviewCase{0.999f, 0.999f, "99%"},
                                            PreviewCase{1.7f, 1.0f, "100%"}));
 
+struct StartCase {
+    float startingValue;
+    float value;
+    const char* text;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << std::setprecision(9) << c.startingValue;
+}
+
+class SliderStart : public ShellFixture, public ::testing::WithParamInterface<StartCase> {};
+
+// The editor-set start is the value and the preview before any click, and the text shows it; a value a
+// float's rounding put a hair below a whole percentage still shows that percentage.
+TEST_P(SliderStart, StartingValueIsTheValueBeforeAnyClickAndItsTextIsNotCutByRounding) {
+    Text& label = engine.CreateObject("label").AddComponent<Text>();
+    SceneObject& object = engine.CreateObject("slider");
+    object.SetActive(false);
+    auto& slider = object.AddComponent<ClickableSlider>();
+    slider.startingValue = GetParam().startingValue;
+    auto& text = object.AddComponent<UpdateTextWithSliderValue>();
+    text.clickableSlider = &slider;
+    text.text = &label;
+    object.SetActive(true);
+    EXPECT_FLOAT_EQ(slider.SliderValue(), GetParam().value);
+    EXPECT_FLOAT_EQ(slider.SliderValuePreview(), GetParam().value);
+    EXPECT_EQ(label.Content(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SliderStart,
+                         ::testing::Values(StartCase{0.0f, 0.0f, "0%"}, StartCase{0.5f, 0.5f, "50%"},
+                                           StartCase{0.8f, 0.8f, "80%"},
+                                           StartCase{0.79999995f, 0.79999995f, "80%"},
+                                           StartCase{0.289999992f, 0.289999992f, "29%"},
+                                           StartCase{0.999f, 0.999f, "99%"}, StartCase{1.0f, 1.0f, "100%"},
+                                           StartCase{1.5f, 1.0f, "100%"}, StartCase{-0.2f, 0.0f, "0%"}));
+
 TEST_F(Slider, PreviewIsRaisedEveryHoveredFrameAndKeptWhileNotHit) {
     int raises = 0;
     slider->OnSliderPreviewValueChanged.Add([&] { ++raises; });
@@ -114,6 +153,34 @@ TEST_F(Slider, PreviewIsRaisedEveryHoveredFrameAndKeptWhileNotHit) {
     EXPECT_TRUE(slider->IsHovering());
     EXPECT_EQ(raises, 5);
     EXPECT_FLOAT_EQ(slider->SliderValuePreview(), 0.4f);
+}
+
+// A copy of the hovered slider, elsewhere, while the ray stays on the original: nobody points at the
+// copy, so it previews nothing (its preview would drive ticks and vibrations).
+TEST_F(Slider, CopyOfTheHoveredSliderDoesNotPreview) {
+    FrameAtTrackX(0.4f);
+    ASSERT_TRUE(slider->IsHovering());
+    SceneObject& copy = SceneObject::Instantiate(slider->Object(), {0, 10, 5}, Quaternion::identity());
+    auto* copied = copy.GetComponent<ClickableSlider>();
+    int previews = 0;
+    copied->OnSliderPreviewValueChanged.Add([&] { ++previews; });
+    for (int frame = 0; frame < 3; ++frame) FrameAtTrackX(0.6f);
+    EXPECT_EQ(previews, 0);
+    EXPECT_FALSE(copied->IsHovering());
+    EXPECT_FLOAT_EQ(slider->SliderValuePreview(), 0.6f);
+}
+
+class SliderMadeBeforeTheSelector : public SliderScene {
+protected:
+    SliderMadeBeforeTheSelector() { sliderBeforeSelector = true; }
+};
+
+// The selector casts the frame's ray before any widget reads it, whichever was made first.
+TEST_F(SliderMadeBeforeTheSelector, PreviewFollowsThisFramesHit) {
+    FrameAtTrackX(0.3f);
+    FrameAtTrackX(0.3f);
+    FrameAtTrackX(0.7f);
+    EXPECT_FLOAT_EQ(slider->SliderValuePreview(), 0.7f);
 }
 
 TEST_F(Slider, DebouncedClickStillCommitsTheValue) {

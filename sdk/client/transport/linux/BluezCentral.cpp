@@ -14,12 +14,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kBluez = "org.bluez";
+using Connection = BluezConnection;
+
 constexpr const char* kObjectManager = "org.freedesktop.DBus.ObjectManager";
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 constexpr const char* kAdapter = "org.bluez.Adapter1";
 constexpr const char* kDevice = "org.bluez.Device1";
-constexpr const char* kCharacteristic = "org.bluez.GattCharacteristic1";
 // BlueZ answers Connect once the link is up, which may take a while on a busy radio.
 constexpr auto kConnectTimeout = 30s;
 // The smallest ATT MTU: what a link has until something says more.
@@ -27,18 +27,10 @@ constexpr std::uint16_t kDefaultMtu = 23;
 
 using ManagedObjects = std::map<sdbus::ObjectPath, BluezObjectTree::Interfaces>;
 
-// The receiver splits messages at "~": a text from the bus must not carry one.
-std::string Field(std::string text) {
-    std::replace(text.begin(), text.end(), '~', '-');
-    return text;
-}
-
-std::string Describe(const sdbus::Error& error) {
-    return Field(error.getName() + (error.getMessage().empty() ? "" : ": " + error.getMessage()));
-}
-
-bool Is(const sdbus::Error* error, const char* name) {
-    return error && error->getName() == name;
+std::set<std::string> FullForms(const std::vector<std::string>& uuids) {
+    std::set<std::string> full;
+    for (const std::string& uuid : uuids) full.insert(Kavu::Util::Uuid::Full(uuid));
+    return full;
 }
 
 // The advertisement BlueZ has taken apart, put together again for the receiver: the complete local name
@@ -65,59 +57,32 @@ Kavu::KavuLogger& BluezCentral::Logger() {
 }
 
 BluezCentral::BluezCentral(const std::string& address, Post post)
-    : _post(std::move(post)),
-      _connection(address.empty() ? sdbus::createSystemBusConnection()
-                                  : sdbus::createSessionBusConnectionWithAddress(address)) {
-    _sockets = std::make_unique<NotificationSockets>(
-        [this](const std::string& key, Bytes packet) {
-            Report("DidUpdateValueForCharacteristic~" + key + "~" + Kavu::Util::Base64::Encode(packet));
-        },
-        [this](const std::string& key) {
-            Logger().Warning("The notification socket of {0} was closed by BlueZ", key);
-        });
+    : _connection(address, std::move(post)), _characteristics(_connection) {
     // Before the first call: a signal sent while the tree loads is not missed.
-    _matches.push_back(_connection->addMatch(
-        std::string("type='signal',sender='") + kBluez + "',interface='" + kObjectManager + "'",
-        [this](sdbus::Message& message) { OnObjectManagerSignal(message); }));
-    _matches.push_back(
-        _connection->addMatch(std::string("type='signal',sender='") + kBluez + "',interface='" + kProperties +
-                                  "',member='PropertiesChanged'",
-                              [this](sdbus::Message& message) { OnPropertiesChanged(message); }));
-    _connection->enterEventLoopAsync();
+    _connection.OnSignal(kObjectManager, "",
+                         [this](sdbus::Message& message) { OnObjectManagerSignal(message); });
+    _connection.OnSignal(kProperties, "PropertiesChanged",
+                         [this](sdbus::Message& message) { OnPropertiesChanged(message); });
+    _connection.OnPresence([this](bool present) {
+        if (!present) OnBluezGone();
+    });
+    _connection.Start();
 }
 
 BluezCentral::~BluezCentral() {
-    _connection->leaveEventLoop();
-    _sockets.reset();
-}
-
-sdbus::IProxy& BluezCentral::Proxy(const std::string& path) {
-    std::lock_guard lock(_proxyMutex);
-    std::unique_ptr<sdbus::IProxy>& proxy = _proxies[path];
-    if (!proxy) proxy = sdbus::createProxy(*_connection, kBluez, path);
-    return *proxy;
-}
-
-void BluezCentral::Report(std::string message) {
-    Logger().Trace("Reporting {0}", message);
-    _post(std::move(message));
-}
-
-void BluezCentral::ReportError(const std::string& what, const sdbus::Error& error) {
-    Logger().Warning("{0}: {1}", what, Describe(error));
-    Report("Error~" + Field(what) + ": " + Describe(error));
+    _connection.Stop();
 }
 
 // Tree and signals ------------------------------------------------------------------------------------
 
 void BluezCentral::Refresh(std::function<void(bool)> then) {
-    Proxy("/")
+    _connection.Proxy("/")
         .callMethodAsync("GetManagedObjects")
         .onInterface(kObjectManager)
         .uponReplyInvoke(
             [this, then = std::move(then)](const sdbus::Error* error, const ManagedObjects& objects) {
                 if (error) {
-                    Logger().Warning("No BlueZ on the bus: {0}", Describe(*error));
+                    Logger().Warning("No BlueZ on the bus: {0}", Connection::Describe(*error));
                     then(false);
                     return;
                 }
@@ -158,7 +123,7 @@ void BluezCentral::OnObjectManagerSignal(sdbus::Message& message) {
             _tree.Remove(path, interfaces);
         }
     } catch (const sdbus::Error& error) {
-        Logger().Warning("Ignored an object manager signal BlueZ sent: {0}", Describe(error));
+        Logger().Warning("Ignored an object manager signal BlueZ sent: {0}", Connection::Describe(error));
     }
 }
 
@@ -169,26 +134,20 @@ void BluezCentral::OnPropertiesChanged(sdbus::Message& message) {
     try {
         message >> interface >> changed;
     } catch (const sdbus::Error& error) {
-        Logger().Warning("Ignored a change of properties of {0}: {1}", path, Describe(error));
+        Logger().Warning("Ignored a change of properties of {0}: {1}", path, Connection::Describe(error));
         return;
     }
     BluezObjectTree::Change change;
-    std::optional<Subscription> subscription;
     {
         std::lock_guard lock(_mutex);
         change = _tree.Update(path, interface, changed);
-        if (const auto found = _subscriptions.find(path);
-            found != _subscriptions.end() && !found->second.acquired)
-            subscription = found->second;
     }
     if (!change.refused.empty()) {
         Logger().Warning("Ignored {0} from {1}", change.refused, path);
         return;
     }
     if (interface == kDevice) OnDeviceChanged(path, change);
-    if (change.value && subscription)
-        Report("DidUpdateValueForCharacteristic~" + subscription->address + "~" + subscription->key + "~" +
-               Kavu::Util::Base64::Encode(*change.value));
+    if (change.value) _characteristics.OnValue(path, *change.value);
 }
 
 void BluezCentral::OnDeviceChanged(const std::string& path, const BluezObjectTree::Change& change) {
@@ -206,7 +165,7 @@ void BluezCentral::OnDeviceChanged(const std::string& path, const BluezObjectTre
     if (change.deviceSeen && scanning) ReportDevice(path);
     if (change.connected == false && link && link != LinkState::Connecting) {
         Logger().Debug("Lost the link to {0}", address);
-        if (DropLink(address)) Report("DisconnectedPeripheral~" + address);
+        if (DropLink(address)) _connection.Report("DisconnectedPeripheral~" + address);
         return;
     }
     if (change.servicesResolved == true && link == LinkState::Resolving) ReportResolved(address, path);
@@ -220,23 +179,42 @@ void BluezCentral::OnDeviceRemoved(const std::string& path) {
     }
     if (!address.empty() && DropLink(address)) {
         Logger().Warning("{0} went away", address);
-        Report("DisconnectedPeripheral~" + address);
+        _connection.Report("DisconnectedPeripheral~" + address);
     }
 }
 
 void BluezCentral::OnAdapterRemoved(const std::string& path) {
-    std::vector<std::string> lost;
     {
         std::lock_guard lock(_mutex);
         if (path != _adapter) return;
         _adapter.clear();
         _scanning = false;
-        for (const auto& [address, state] : _links) lost.push_back(address);
     }
     Logger().Warning("The Bluetooth adapter {0} went away", path);
-    Report("Error~the Bluetooth adapter " + Field(path) + " went away");
+    _connection.Report("Error~the Bluetooth adapter " + Connection::Field(path) + " went away");
+    DropAllLinks();
+}
+
+void BluezCentral::OnBluezGone() {
+    {
+        std::lock_guard lock(_mutex);
+        _tree.Clear();
+        _adapter.clear();
+        _scanning = false;
+    }
+    Logger().Warning("BlueZ left the bus");
+    _connection.Report("Error~BlueZ left the bus");
+    DropAllLinks();
+}
+
+void BluezCentral::DropAllLinks() {
+    std::vector<std::string> lost;
+    {
+        std::lock_guard lock(_mutex);
+        for (const auto& [address, state] : _links) lost.push_back(address);
+    }
     for (const std::string& address : lost)
-        if (DropLink(address)) Report("DisconnectedPeripheral~" + address);
+        if (DropLink(address)) _connection.Report("DisconnectedPeripheral~" + address);
 }
 
 // Adapter and discovery --------------------------------------------------------------------------------
@@ -244,7 +222,7 @@ void BluezCentral::OnAdapterRemoved(const std::string& path) {
 void BluezCentral::Initialize() {
     Refresh([this](bool present) {
         if (!present) {
-            Report("Error~no BlueZ on the bus");
+            _connection.Report("Error~no BlueZ on the bus");
             return;
         }
         std::string adapter;
@@ -255,30 +233,31 @@ void BluezCentral::Initialize() {
             if (!adapter.empty()) powered = _tree.Adapters().at(adapter).powered;
         }
         if (adapter.empty()) {
-            Report("Error~no Bluetooth adapter");
+            _connection.Report("Error~no Bluetooth adapter");
             return;
         }
         if (powered) {
-            Report("Initialized");
+            _connection.Report("Initialized");
             return;
         }
         Logger().Debug("Powering {0} on", adapter);
-        Proxy(adapter)
+        _connection.Proxy(adapter)
             .callMethodAsync("Set")
             .onInterface(kProperties)
             .withArguments(std::string(kAdapter), std::string("Powered"), sdbus::Variant(true))
             .uponReplyInvoke([this, adapter](const sdbus::Error* error) {
                 if (error)
-                    ReportError("the Bluetooth adapter " + adapter + " is off and did not turn on", *error);
+                    _connection.ReportError(
+                        "the Bluetooth adapter " + adapter + " is off and did not turn on", *error);
                 else
-                    Report("Initialized");
+                    _connection.Report("Initialized");
             });
     });
 }
 
 void BluezCentral::DeInitialize() {
     StopScan();
-    Report("DeInitialized");
+    _connection.Report("DeInitialized");
 }
 
 void BluezCentral::Scan(const std::vector<std::string>& services) {
@@ -286,8 +265,7 @@ void BluezCentral::Scan(const std::vector<std::string>& services) {
     {
         std::lock_guard lock(_mutex);
         adapter = _adapter;
-        _scanServices.clear();
-        for (const std::string& service : services) _scanServices.insert(Kavu::Util::Uuid::Full(service));
+        _scanServices = FullForms(services);
     }
     if (!adapter.empty()) {
         StartDiscovery(adapter, services);
@@ -301,7 +279,7 @@ void BluezCentral::Scan(const std::vector<std::string>& services) {
             found = _adapter;
         }
         if (found.empty())
-            Report("Error~no Bluetooth adapter to scan with");
+            _connection.Report("Error~no Bluetooth adapter to scan with");
         else
             StartDiscovery(found, services);
     });
@@ -311,34 +289,36 @@ void BluezCentral::StartDiscovery(const std::string& adapter, const std::vector<
     std::map<std::string, sdbus::Variant> filter{{"Transport", sdbus::Variant(std::string("le"))}};
     if (!services.empty()) filter.emplace("UUIDs", sdbus::Variant(services));
     // BlueZ scans with the filter set before StartDiscovery.
-    Proxy(adapter)
+    _connection.Proxy(adapter)
         .callMethodAsync("SetDiscoveryFilter")
         .onInterface(kAdapter)
         .withArguments(filter)
         .uponReplyInvoke([this, adapter](const sdbus::Error* error) {
             if (error) {
-                ReportError("setting the discovery filter failed", *error);
+                _connection.ReportError("setting the discovery filter failed", *error);
                 return;
             }
-            Proxy(adapter)
+            _connection.Proxy(adapter)
                 .callMethodAsync("StartDiscovery")
                 .onInterface(kAdapter)
-                .uponReplyInvoke([this](const sdbus::Error* error) {
-                    // This client's session already runs: the scan goes on with the new filter.
-                    if (error && !Is(error, "org.bluez.Error.InProgress")) {
-                        ReportError("starting discovery failed", *error);
-                        return;
-                    }
-                    std::vector<std::string> known;
-                    {
-                        std::lock_guard lock(_mutex);
-                        _scanning = true;
-                        for (const auto& [path, device] : _tree.Devices())
-                            if (device.adapter == _adapter) known.push_back(path);
-                    }
-                    for (const std::string& path : known) ReportDevice(path);
-                });
+                .uponReplyInvoke([this](const sdbus::Error* error) { OnDiscoveryStarted(error); });
         });
+}
+
+void BluezCentral::OnDiscoveryStarted(const sdbus::Error* error) {
+    // This client's session already runs: the scan goes on with the new filter.
+    if (error && !Connection::Is(error, "org.bluez.Error.InProgress")) {
+        _connection.ReportError("starting discovery failed", *error);
+        return;
+    }
+    std::vector<std::string> known;
+    {
+        std::lock_guard lock(_mutex);
+        _scanning = true;
+        for (const auto& [path, device] : _tree.Devices())
+            if (device.adapter == _adapter) known.push_back(path);
+    }
+    for (const std::string& path : known) ReportDevice(path);
 }
 
 void BluezCentral::ReportDevice(const std::string& path) {
@@ -347,16 +327,12 @@ void BluezCentral::ReportDevice(const std::string& path) {
         std::lock_guard lock(_mutex);
         const BluezObjectTree::Device* device = _tree.FindDevice(path);
         if (!device || device->address.empty()) return;
-        const bool wanted = _scanServices.empty() || std::any_of(device->uuids.begin(), device->uuids.end(),
-                                                                 [&](const std::string& uuid) {
-                                                                     return _scanServices.contains(uuid);
-                                                                 });
-        if (!wanted) return;
-        message = "DiscoveredPeripheral~" + device->address + "~" + Field(device->name) + "~" +
+        if (!device->AdvertisesAny(_scanServices)) return;
+        message = "DiscoveredPeripheral~" + device->address + "~" + Connection::Field(device->name) + "~" +
                   std::to_string(device->rssi.value_or(0)) + "~" +
                   Kavu::Util::Base64::Encode(Advertisement(*device));
     }
-    Report(std::move(message));
+    _connection.Report(std::move(message));
 }
 
 void BluezCentral::StopScan() {
@@ -368,30 +344,68 @@ void BluezCentral::StopScan() {
         adapter = _adapter;
     }
     if (adapter.empty()) return;
-    Proxy(adapter)
+    _connection.Proxy(adapter)
         .callMethodAsync("StopDiscovery")
         .onInterface(kAdapter)
         .uponReplyInvoke([](const sdbus::Error* error) {
-            if (error) Logger().Debug("StopDiscovery: {0}", Describe(*error));
+            if (error) Logger().Debug("StopDiscovery: {0}", Connection::Describe(*error));
+        });
+}
+
+void BluezCentral::RetrieveConnected(const std::vector<std::string>& services) {
+    // BlueZ may have connected them for another client, unannounced to this one.
+    Refresh([this, wanted = FullForms(services)](bool) {
+        std::vector<std::string> messages;
+        {
+            std::lock_guard lock(_mutex);
+            for (const auto& [path, device] : _tree.Devices())
+                if (device.connected && device.AdvertisesAny(wanted))
+                    messages.push_back("RetrievedConnectedPeripheral~" + device.address + "~" +
+                                       Connection::Field(device.name));
+        }
+        for (std::string& message : messages) _connection.Report(std::move(message));
+    });
+}
+
+void BluezCentral::Power(bool on) {
+    std::string adapter;
+    {
+        std::lock_guard lock(_mutex);
+        adapter = _adapter;
+    }
+    if (adapter.empty()) return;
+    _connection.Proxy(adapter)
+        .callMethodAsync("Set")
+        .onInterface(kProperties)
+        .withArguments(std::string(kAdapter), std::string("Powered"), sdbus::Variant(on))
+        .uponReplyInvoke([this, adapter, on](const sdbus::Error* error) {
+            if (error)
+                _connection.ReportError("turning " + adapter + (on ? " on" : " off") + " failed", *error);
         });
 }
 
 // Links ------------------------------------------------------------------------------------------------
 
 void BluezCentral::Connect(const std::string& address) {
+    if (!ConnectKnown(address))
+        // BlueZ may know the device before this client heard of it.
+        Refresh([this, address](bool) {
+            if (ConnectKnown(address)) return;
+            _connection.Report("Error~no device " + address + " to connect to");
+            _connection.Report("DisconnectedPeripheral~" + address);
+        });
+}
+
+bool BluezCentral::ConnectKnown(const std::string& address) {
     std::string path;
     {
         std::lock_guard lock(_mutex);
         path = _tree.DevicePath(address);
-        if (!path.empty()) _links[address] = LinkState::Connecting;
-    }
-    if (path.empty()) {
-        Report("Error~no device " + address + " to connect to");
-        Report("DisconnectedPeripheral~" + address);
-        return;
+        if (path.empty()) return false;
+        _links[address] = LinkState::Connecting;
     }
     Logger().Debug("Connecting to {0}", address);
-    Proxy(path)
+    _connection.Proxy(path)
         .callMethodAsync("Connect")
         .onInterface(kDevice)
         .withTimeout(kConnectTimeout)
@@ -402,7 +416,7 @@ void BluezCentral::Connect(const std::string& address) {
                 const auto link = _links.find(address);
                 // Disconnected, or gone, while BlueZ connected.
                 if (link == _links.end()) return;
-                if (error && !Is(error, "org.bluez.Error.AlreadyConnected")) {
+                if (error && !Connection::Is(error, "org.bluez.Error.AlreadyConnected")) {
                     _links.erase(link);
                 } else {
                     const BluezObjectTree::Device* device = _tree.FindDevice(path);
@@ -410,13 +424,14 @@ void BluezCentral::Connect(const std::string& address) {
                     link->second = LinkState::Resolving;
                 }
             }
-            if (error && !Is(error, "org.bluez.Error.AlreadyConnected")) {
-                ReportError("connecting to " + address + " failed", *error);
-                Report("DisconnectedPeripheral~" + address);
+            if (error && !Connection::Is(error, "org.bluez.Error.AlreadyConnected")) {
+                _connection.ReportError("connecting to " + address + " failed", *error);
+                _connection.Report("DisconnectedPeripheral~" + address);
                 return;
             }
             if (resolved) ReportResolved(address, path);
         });
+    return true;
 }
 
 void BluezCentral::ReportResolved(const std::string& address, const std::string& path) {
@@ -439,26 +454,17 @@ void BluezCentral::ReportResolved(const std::string& address, const std::string&
                                        characteristic->uuid);
             }
         }
-        for (std::string& message : messages) Report(std::move(message));
+        for (std::string& message : messages) _connection.Report(std::move(message));
     });
 }
 
 bool BluezCentral::DropLink(const std::string& address) {
-    std::vector<std::string> acquired;
     bool had;
     {
         std::lock_guard lock(_mutex);
         had = _links.erase(address) > 0;
-        for (auto it = _subscriptions.begin(); it != _subscriptions.end();) {
-            if (it->second.address != address) {
-                ++it;
-                continue;
-            }
-            if (it->second.acquired) acquired.push_back(it->second.address + "~" + it->second.key);
-            it = _subscriptions.erase(it);
-        }
     }
-    for (const std::string& key : acquired) _sockets->Remove(key);
+    _characteristics.Forget(address);
     return had;
 }
 
@@ -470,16 +476,16 @@ void BluezCentral::Disconnect(const std::string& address) {
         path = _tree.DevicePath(address);
     }
     if (path.empty()) {
-        Report("DisconnectedPeripheral~" + address);
+        _connection.Report("DisconnectedPeripheral~" + address);
         return;
     }
-    Proxy(path)
+    _connection.Proxy(path)
         .callMethodAsync("Disconnect")
         .onInterface(kDevice)
         .uponReplyInvoke([this, address](const sdbus::Error* error) {
-            if (error && !Is(error, "org.bluez.Error.NotConnected"))
-                Logger().Warning("Disconnecting {0}: {1}", address, Describe(*error));
-            Report("DisconnectedPeripheral~" + address);
+            if (error && !Connection::Is(error, "org.bluez.Error.NotConnected"))
+                Logger().Warning("Disconnecting {0}: {1}", address, Connection::Describe(*error));
+            _connection.Report("DisconnectedPeripheral~" + address);
         });
 }
 
@@ -502,148 +508,59 @@ void BluezCentral::RequestMtu(const std::string& address) {
                 mtu = std::max(mtu, characteristic->mtu.value_or(0));
     }
     // BlueZ negotiates the MTU itself when it connects; this only reports what it got.
-    Report("MtuChanged~" + address + "~" + std::to_string(mtu ? mtu : kDefaultMtu));
+    _connection.Report("MtuChanged~" + address + "~" + std::to_string(mtu ? mtu : kDefaultMtu));
 }
 
 // Characteristics ---------------------------------------------------------------------------------------
 
 std::string BluezCentral::CharacteristicPath(const std::string& address, const std::string& service,
-                                             const std::string& characteristic) {
+                                             const std::string& characteristic, bool* acquirable) {
     std::string path;
     {
         std::lock_guard lock(_mutex);
         path = _tree.CharacteristicPath(_tree.DevicePath(address), service, characteristic);
+        if (!path.empty() && acquirable) *acquirable = _tree.FindCharacteristic(path)->acquirable;
     }
     if (path.empty())
-        Report("Error~no characteristic " + characteristic + " of " + service + " on " + address);
+        _connection.Report("Error~no characteristic " + characteristic + " of " + service + " on " + address);
     return path;
 }
 
 void BluezCentral::Subscribe(const std::string& address, const std::string& service,
                              const std::string& characteristic, const std::string& key) {
-    const std::string path = CharacteristicPath(address, service, characteristic);
-    if (path.empty()) return;
-    bool acquirable;
-    {
-        std::lock_guard lock(_mutex);
-        acquirable = _tree.FindCharacteristic(path)->acquirable;
-    }
-    if (!acquirable) {
-        StartNotify(path, address, key);
-        return;
-    }
-    Proxy(path)
-        .callMethodAsync("AcquireNotify")
-        .onInterface(kCharacteristic)
-        .withArguments(std::map<std::string, sdbus::Variant>{})
-        .uponReplyInvoke(
-            [this, path, address, key](const sdbus::Error* error, sdbus::UnixFd socket, std::uint16_t mtu) {
-                if (error) {
-                    Logger().Debug("AcquireNotify on {0}: {1}; notifications come as values", path,
-                                   Describe(*error));
-                    StartNotify(path, address, key);
-                    return;
-                }
-                Logger().Debug("Notifications of {0} on a socket, MTU {1}", path, mtu);
-                {
-                    std::lock_guard lock(_mutex);
-                    _subscriptions[path] = {address, key, true};
-                }
-                Report("DidUpdateNotificationStateForCharacteristic~" + address + "~" + key);
-                // After the answer: the first notification follows it.
-                _sockets->Add(address + "~" + key, socket.release());
-            });
-}
-
-void BluezCentral::StartNotify(const std::string& path, const std::string& address, const std::string& key) {
-    Proxy(path)
-        .callMethodAsync("StartNotify")
-        .onInterface(kCharacteristic)
-        .uponReplyInvoke([this, path, address, key](const sdbus::Error* error) {
-            if (error) {
-                ReportError("subscribing to " + key + " on " + address + " failed", *error);
-                return;
-            }
-            {
-                std::lock_guard lock(_mutex);
-                _subscriptions[path] = {address, key, false};
-            }
-            Report("DidUpdateNotificationStateForCharacteristic~" + address + "~" + key);
-        });
+    bool acquirable = false;
+    const std::string path = CharacteristicPath(address, service, characteristic, &acquirable);
+    if (!path.empty()) _characteristics.Subscribe(path, acquirable, address, key);
 }
 
 void BluezCentral::Unsubscribe(const std::string& address, const std::string& service,
                                const std::string& characteristic, const std::string& key) {
     const std::string path = CharacteristicPath(address, service, characteristic);
-    if (path.empty()) return;
-    std::optional<Subscription> subscription;
-    {
-        std::lock_guard lock(_mutex);
-        if (const auto found = _subscriptions.find(path); found != _subscriptions.end()) {
-            subscription = found->second;
-            _subscriptions.erase(found);
-        }
-    }
-    const std::string answer = "DidUpdateNotificationStateForCharacteristic~" + address + "~" + key;
-    if (!subscription || subscription->acquired) {
-        // Closing the socket ends the subscription.
-        if (subscription) _sockets->Remove(address + "~" + key);
-        Report(answer);
-        return;
-    }
-    Proxy(path)
-        .callMethodAsync("StopNotify")
-        .onInterface(kCharacteristic)
-        .uponReplyInvoke([this, answer, path](const sdbus::Error* error) {
-            if (error) Logger().Warning("StopNotify on {0}: {1}", path, Describe(*error));
-            Report(answer);
-        });
+    if (!path.empty()) _characteristics.Unsubscribe(path, address, key);
 }
 
 void BluezCentral::Write(const std::string& address, const std::string& service,
                          const std::string& characteristic, std::vector<std::uint8_t> data,
                          bool withResponse) {
     const std::string path = CharacteristicPath(address, service, characteristic);
-    if (path.empty()) return;
-    const std::map<std::string, sdbus::Variant> options{
-        {"type", sdbus::Variant(std::string(withResponse ? "request" : "command"))}};
-    Proxy(path)
-        .callMethodAsync("WriteValue")
-        .onInterface(kCharacteristic)
-        .withArguments(data, options)
-        .uponReplyInvoke([this, address, characteristic](const sdbus::Error* error) {
-            if (error)
-                ReportError("writing " + characteristic + " on " + address + " failed", *error);
-            else
-                Report("DidWriteCharacteristic~" + characteristic);
-        });
+    if (!path.empty()) _characteristics.Write(path, address, characteristic, std::move(data), withResponse);
 }
 
 void BluezCentral::Read(const std::string& address, const std::string& service,
                         const std::string& characteristic, const std::string& key) {
     const std::string path = CharacteristicPath(address, service, characteristic);
-    if (path.empty()) return;
-    Proxy(path)
-        .callMethodAsync("ReadValue")
-        .onInterface(kCharacteristic)
-        .withArguments(std::map<std::string, sdbus::Variant>{})
-        .uponReplyInvoke(
-            [this, address, key](const sdbus::Error* error, const std::vector<std::uint8_t>& value) {
-                if (error)
-                    ReportError("reading " + key + " on " + address + " failed", *error);
-                else
-                    Report("DidUpdateValueForCharacteristic~" + address + "~" + key + "~" +
-                           Kavu::Util::Base64::Encode(value));
-            });
+    if (!path.empty()) _characteristics.Read(path, address, key);
 }
 
 void BluezCentral::Synchronize() {
     auto answered = std::make_shared<std::promise<void>>();
     std::future<void> done = answered->get_future();
     // BlueZ answers after everything it sent before; the event loop handles messages in order.
-    Proxy("/")
+    _connection.Proxy("/")
         .callMethodAsync("Ping")
         .onInterface("org.freedesktop.DBus.Peer")
         .uponReplyInvoke([answered](const sdbus::Error*) { answered->set_value(); });
     done.wait_for(5s);
+    // Then the notifications BlueZ wrote to sockets before it answered.
+    _characteristics.Drain();
 }

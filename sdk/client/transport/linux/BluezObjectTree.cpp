@@ -2,6 +2,8 @@
 
 #include <sdbus-c++/sdbus-c++.h>
 
+#include <algorithm>
+
 #include "util/AsciiCase.h"
 #include "util/Uuid.h"
 
@@ -68,6 +70,11 @@ void ReadCharacteristic(const BluezObjectTree::Properties& properties, BluezObje
 }
 
 }  // namespace
+
+bool BluezObjectTree::Device::AdvertisesAny(const std::set<std::string>& services) const {
+    return services.empty() || std::any_of(uuids.begin(), uuids.end(),
+                                           [&](const std::string& uuid) { return services.contains(uuid); });
+}
 
 void BluezObjectTree::Add(const std::string& path, const Interfaces& interfaces) {
     for (const auto& [interface, properties] : interfaces) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ public:
         std::vector<std::uint8_t> manufacturerData;  // company identifier (little endian) and data
         bool connected = false;
         bool servicesResolved = false;
+
+        // Whether it lists any of the services (full lower-case form); every device does for none.
+        bool AdvertisesAny(const std::set<std::string>& services) const;
     };
     struct Service {
         std::string device;

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/linux/BluezCentral.h"
+#include "sdk/client/transport/linux/BluezConnection.h"
 #include "sdk/client/transport/linux/LinuxBusSession.h"
 
 namespace {
@@ -50,21 +51,27 @@ BluetoothDeviceScript* LinuxGatt::Initialize(bool, bool, Action action, ErrorAct
     auto* session = object.GetComponent<LinuxBusSession>();
     if (!session) session = &object.AddComponent<LinuxBusSession>();
     if (!session->central) {
-        const std::string name = object.Name();
-        try {
-            session->central = std::make_shared<BluezCentral>(_busAddress, [name](std::string message) {
-                Engine::Post(name, kReceiverMethod, std::move(message));
-            });
-        } catch (const sdbus::Error& error) {
-            Logger().Error("No D-Bus: {0}", error.getMessage());
-            Engine::Post(name, kReceiverMethod, "Error~no D-Bus system bus: " + error.getName());
-            return receiver;
-        }
+        session->central = Open(object.Name());
+        if (!session->central) return receiver;
         std::lock_guard lock(_mutex);
         _central = session->central;
     }
     session->central->Initialize();
     return receiver;
+}
+
+std::shared_ptr<BluezCentral> LinuxGatt::Open(const std::string& receiverName) const {
+    try {
+        return std::make_shared<BluezCentral>(_busAddress, [receiverName](std::string message) {
+            Engine::Post(receiverName, kReceiverMethod, std::move(message));
+        });
+    } catch (const sdbus::Error& error) {
+        const std::string bus = _busAddress.empty() ? "system bus" : "bus at " + _busAddress;
+        Logger().Error("No D-Bus {0}: {1}", bus, error.getMessage());
+        Engine::Post(receiverName, kReceiverMethod,
+                     "Error~no D-Bus " + BluezConnection::Field(bus) + ": " + error.getName());
+        return nullptr;
+    }
 }
 
 void LinuxGatt::DeInitialize(Action action) {
@@ -75,7 +82,9 @@ void LinuxGatt::DeInitialize(Action action) {
         AnswerDeInitialized(receiverName);
 }
 
-void LinuxGatt::BluetoothEnable(bool) {}
+void LinuxGatt::BluetoothEnable(bool enable) {
+    if (const auto central = Central()) central->Power(enable);
+}
 
 void LinuxGatt::BluetoothScanMode(ScanMode) {}
 
@@ -96,10 +105,11 @@ void LinuxGatt::ScanForPeripheralsWithServices(std::span<const std::string> serv
     if (const auto central = Central()) central->Scan({serviceUUIDs.begin(), serviceUUIDs.end()});
 }
 
-void LinuxGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string>,
+void LinuxGatt::RetrieveListOfPeripheralsWithServices(std::span<const std::string> serviceUUIDs,
                                                       AddressNameAction action) {
-    // BlueZ lists connected devices among all others; the SDK never asks.
     StoreRetrieveAction(std::move(action));
+    if (const auto central = Central())
+        central->RetrieveConnected({serviceUUIDs.begin(), serviceUUIDs.end()});
 }
 
 void LinuxGatt::StopScan() {

@@ -63,6 +63,9 @@ private:
     static Kavu::KavuLogger& Logger();
     // The central of the live receiver, or null before Initialize and after the receiver went.
     std::shared_ptr<BluezCentral> Central();
+    // A central on the bus that answers the receiver of that name; null after an "Error" when there is no
+    // such bus.
+    std::shared_ptr<BluezCentral> Open(const std::string& receiverName) const;
 
     const std::string _busAddress;
     std::mutex _mutex;

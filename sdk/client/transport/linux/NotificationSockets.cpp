@@ -5,8 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <system_error>
 #include <vector>
@@ -23,29 +23,39 @@ NotificationSockets::~NotificationSockets() {
         _stopping = true;
     }
     Wake();
+    _drained.notify_all();
     _thread.join();
     for (const auto& [key, descriptor] : _sockets) close(descriptor);
     close(_wake);
 }
 
 void NotificationSockets::Add(const std::string& key, int descriptor) {
+    int old = -1;
     {
         std::lock_guard lock(_mutex);
-        if (const auto old = _sockets.find(key); old != _sockets.end()) close(old->second);
+        if (const auto found = _sockets.find(key); found != _sockets.end()) old = found->second;
         _sockets[key] = descriptor;
     }
     Wake();
+    if (old >= 0) CloseUnwatched(old);
 }
 
 void NotificationSockets::Remove(const std::string& key) {
+    int descriptor = -1;
     {
         std::lock_guard lock(_mutex);
         const auto found = _sockets.find(key);
         if (found == _sockets.end()) return;
-        close(found->second);
+        descriptor = found->second;
         _sockets.erase(found);
     }
-    Wake();
+    CloseUnwatched(descriptor);
+}
+
+void NotificationSockets::CloseUnwatched(int descriptor) {
+    // A socket that the reading thread still polls stays open for the other side until its poll ends.
+    Drain();
+    close(descriptor);
 }
 
 void NotificationSockets::Wake() {
@@ -53,50 +63,73 @@ void NotificationSockets::Wake() {
     [[maybe_unused]] const ssize_t written = write(_wake, &one, sizeof one);
 }
 
+std::uint64_t NotificationSockets::Watch(std::vector<pollfd>& watched, std::vector<std::string>& keys) {
+    watched.assign(1, pollfd{_wake, POLLIN, 0});
+    keys.clear();
+    std::lock_guard lock(_mutex);
+    if (_stopping) return kStop;
+    for (const auto& [key, descriptor] : _sockets) {
+        watched.push_back(pollfd{descriptor, POLLIN, 0});
+        keys.push_back(key);
+    }
+    return _drainsAsked;
+}
+
+void NotificationSockets::Drain() {
+    std::unique_lock lock(_mutex);
+    const std::uint64_t asked = ++_drainsAsked;
+    Wake();
+    _drained.wait_for(lock, std::chrono::seconds(5), [&] { return _drainsDone >= asked || _stopping; });
+}
+
 void NotificationSockets::Run() {
     std::vector<pollfd> watched;
     std::vector<std::string> keys;
-    // Larger than any notification, so that a packet is never cut.
-    std::array<std::uint8_t, 1024> packet{};
     for (;;) {
-        watched.assign(1, pollfd{_wake, POLLIN, 0});
-        keys.clear();
+        if (Watch(watched, keys) == kStop) return;
+        if (poll(watched.data(), watched.size(), -1) < 0) continue;
+        if (!watched[0].revents) {
+            ReadReady(watched, keys);
+            continue;
+        }
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(_wake, &count, sizeof count);
+        // The set changed, or a drain was asked for: look again at what is there now (a socket polled
+        // before may be closed and its number reused), and read all of it.
+        const std::uint64_t asked = Watch(watched, keys);
+        if (asked == kStop) return;
+        if (poll(watched.data(), watched.size(), 0) > 0) ReadReady(watched, keys);
         {
             std::lock_guard lock(_mutex);
-            if (_stopping) return;
-            for (const auto& [key, descriptor] : _sockets) {
-                watched.push_back(pollfd{descriptor, POLLIN, 0});
-                keys.push_back(key);
+            _drainsDone = asked;
+        }
+        _drained.notify_all();
+    }
+}
+
+void NotificationSockets::ReadReady(const std::vector<pollfd>& watched,
+                                    const std::vector<std::string>& keys) {
+    for (std::size_t i = 1; i < watched.size(); ++i) {
+        if (!watched[i].revents) continue;
+        const std::string& key = keys[i - 1];
+        bool closed = false;
+        // Under the lock: a socket removed meanwhile is neither read nor reported.
+        std::unique_lock lock(_mutex);
+        const auto found = _sockets.find(key);
+        if (found == _sockets.end() || found->second != watched[i].fd) continue;
+        for (;;) {
+            const ssize_t size = recv(watched[i].fd, _packet.data(), _packet.size(), MSG_DONTWAIT);
+            if (size > 0) {
+                _onPacket(key, Bytes(_packet.data(), static_cast<std::size_t>(size)));
+                continue;
             }
+            closed = size == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+            break;
         }
-        if (poll(watched.data(), watched.size(), -1) < 0) continue;
-        if (watched[0].revents) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const ssize_t read = ::read(_wake, &count, sizeof count);
-            continue;  // the set changed: a socket polled here may be closed and its number reused
-        }
-        for (std::size_t i = 1; i < watched.size(); ++i) {
-            if (!watched[i].revents) continue;
-            const std::string& key = keys[i - 1];
-            bool closed = false;
-            // Under the lock: a socket removed meanwhile is neither read nor reported.
-            std::unique_lock lock(_mutex);
-            const auto found = _sockets.find(key);
-            if (found == _sockets.end() || found->second != watched[i].fd) continue;
-            for (;;) {
-                const ssize_t size = recv(watched[i].fd, packet.data(), packet.size(), MSG_DONTWAIT);
-                if (size > 0) {
-                    _onPacket(key, Bytes(packet.data(), static_cast<std::size_t>(size)));
-                    continue;
-                }
-                closed = size == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-                break;
-            }
-            if (!closed) continue;
-            close(found->second);
-            _sockets.erase(found);
-            lock.unlock();
-            _onClosed(key);
-        }
+        if (!closed) continue;
+        close(found->second);
+        _sockets.erase(found);
+        lock.unlock();
+        _onClosed(key);
     }
 }

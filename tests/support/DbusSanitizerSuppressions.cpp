@@ -1,0 +1,19 @@
+// What the sanitizers report inside the D-Bus libraries, suppressed by library in every program that links
+// this (the tests and benchmarks that start private buses), however they are run. The runtimes ask for
+// these defaults when they start.
+
+// sd-bus keeps a bus object it could not open (a daemon gone away) until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libsystemd.so.0\n";
+}
+
+// Expected, so not listed at every exit.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
+// sdbus-c++ is not built with ThreadSanitizer: the atomic reference counts by which it hands a finished
+// call from its event-loop thread to the caller's go unseen, and its frees look unordered.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libsdbus-c++.so.1\n";
+}
