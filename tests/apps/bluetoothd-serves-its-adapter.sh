@@ -13,7 +13,8 @@ for _ in $(seq 100); do
     [ -n "$address" ] && break
     sleep 0.1
 done
-busctl --address="$address" get-property org.bluez /org/bluez/hci0 org.bluez.Adapter1 Powered
+dbus-send --bus="$address" --print-reply=literal --dest=org.bluez /org/bluez/hci0 \
+    org.freedesktop.DBus.Properties.Get string:org.bluez.Adapter1 string:Powered
 kill "$pid"
 wait "$pid"
 echo "stopped $?"
