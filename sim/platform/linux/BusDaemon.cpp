@@ -3,13 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
-
-extern char** environ;
 
 namespace Kavu::Sim {
 
@@ -22,38 +20,34 @@ constexpr int kPatienceMs = 10'000;
 BusDaemon::BusDaemon() {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("cannot start dbus-daemon: no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    // It warns of limits it may not raise without root's capabilities; a failure shows as no address.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const char* arguments[] = {"dbus-daemon", "--session",         "--nofork",
                                "--nosyslog",  "--print-address=1", nullptr};
-    // Whatever signals this process blocks or ignores, the daemon must stop when told to.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t stopping;
-    sigemptyset(&stopping);
-    sigaddset(&stopping, SIGTERM);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &stopping);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const int failed = posix_spawnp(&_pid, arguments[0], &actions, &attributes,
-                                    const_cast<char* const*>(arguments), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    _pid = ::fork();
+    if (_pid == 0) {
+        // Only what is safe after forking a threaded process. The daemon goes with the thread that started
+        // it however that ends, and stops when told to whatever signals this process blocks.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGTERM, SIG_DFL);
+        ::dup2(pipe[1], STDOUT_FILENO);
+        // It warns of limits it may not raise without root's capabilities; a failure shows as no address.
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        ::execvp(arguments[0], const_cast<char* const*>(arguments));
+        ::_exit(127);
+    }
     ::close(pipe[1]);
-    if (failed != 0) {
+    if (_pid < 0) {
         ::close(pipe[0]);
-        throw std::runtime_error("cannot start dbus-daemon: install it (scripts/setup)");
+        throw std::runtime_error("cannot start dbus-daemon: no process");
     }
     _address = ReadAddress(pipe[0]);
     ::close(pipe[0]);
     if (_address.empty()) {
         Stop();
-        throw std::runtime_error("dbus-daemon printed no address");
+        throw std::runtime_error("dbus-daemon printed no address: install it (scripts/setup)");
     }
 }
 
