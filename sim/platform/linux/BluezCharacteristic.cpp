@@ -312,19 +312,9 @@ void BluezCharacteristic::OnWriteDone() {
     if (write) write->returnResults();
 }
 
-int BluezCharacteristic::UnreadNotifications() {
-    bool released = false;
-    int unread = 0;
-    {
-        std::lock_guard lock(_mutex);
-        if (!_acquired || _pendingAcquire) return 0;
-        if (_acquired->PeerClosed())
-            released = DropAcquiredLocked();
-        else
-            unread = _acquired->Unread();
-    }
-    if (released) EmitChanged({"NotifyAcquired"});
-    return unread;
+int BluezCharacteristic::UnreadNotifications() const {
+    std::lock_guard lock(_mutex);
+    return _acquired && !_pendingAcquire ? _acquired->Unread() : 0;
 }
 
 }  // namespace Kavu::Sim

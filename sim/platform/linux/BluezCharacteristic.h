@@ -45,8 +45,8 @@ public:
     void OnNotificationStateChanged(bool enabled);
     void OnValue(const std::vector<std::uint8_t>& value);
     void OnWriteDone();
-    // The acquired socket's unread bytes; a socket the client closed is released here.
-    int UnreadNotifications();
+    // The acquired socket's bytes that the client has not read.
+    int UnreadNotifications() const;
 
 private:
     using Options = std::map<std::string, sdbus::Variant>;

@@ -134,15 +134,10 @@ bool BluezDaemon::RemoveDevice(const std::string& path) {
 }
 
 int BluezDaemon::UnreadNotifications() const {
-    std::vector<std::shared_ptr<BluezDevice>> devices;
-    {
-        std::lock_guard lock(_mutex);
-        for (const auto& [address, device] : _devices) devices.push_back(device);
-    }
+    // Every frame asks: no copies.
+    std::lock_guard lock(_mutex);
     int unread = 0;
-    for (const auto& device : devices)
-        for (const auto& characteristic : device->Characteristics())
-            unread += characteristic->UnreadNotifications();
+    for (const auto& [address, device] : _devices) unread += device->UnreadNotifications();
     return unread;
 }
 

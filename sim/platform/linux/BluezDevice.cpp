@@ -286,9 +286,11 @@ std::shared_ptr<BluezCharacteristic> BluezDevice::Characteristic(const std::stri
     return nullptr;
 }
 
-std::vector<std::shared_ptr<BluezCharacteristic>> BluezDevice::Characteristics() const {
+int BluezDevice::UnreadNotifications() const {
     std::lock_guard lock(_mutex);
-    return _characteristics;
+    int unread = 0;
+    for (const auto& characteristic : _characteristics) unread += characteristic->UnreadNotifications();
+    return unread;
 }
 
 }  // namespace Kavu::Sim

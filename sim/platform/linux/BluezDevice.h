@@ -44,7 +44,8 @@ public:
     void OnServicesDiscovered(const std::vector<GattService>& services);
     // The characteristic's object while the services are resolved, else null.
     std::shared_ptr<BluezCharacteristic> Characteristic(const std::string& uuid) const;
-    std::vector<std::shared_ptr<BluezCharacteristic>> Characteristics() const;
+    // What the client has not read of the acquired notifications, on all characteristics.
+    int UnreadNotifications() const;
 
 private:
     std::string Name() const;

@@ -1,7 +1,6 @@
 #include "sim/platform/linux/NotifySocket.h"
 
 #include <linux/sockios.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -33,11 +32,6 @@ bool NotifySocket::Send(std::span<const std::uint8_t> packet) {
     // A full queue drops the notification, as a stack does for a client that does not read.
     const ssize_t sent = ::send(_own, packet.data(), packet.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     return sent >= 0 || errno == EAGAIN;
-}
-
-bool NotifySocket::PeerClosed() const {
-    pollfd fd{_own, 0, 0};
-    return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 int NotifySocket::Unread() const {

@@ -21,7 +21,6 @@ public:
     void ReleasePeer();
     // False once the client closed its end.
     bool Send(std::span<const std::uint8_t> packet);
-    bool PeerClosed() const;
     // Bytes sent that the client has not read yet.
     int Unread() const;
 
