@@ -20,6 +20,7 @@
 #include "apps/demo/UserScript.h"
 #include "apps/demo/UserWatchSource.h"
 #include "apps/demo/VirtualTimeOfDay.h"
+#include "apps/demo/WindowHelp.h"
 #include "apps/demo/WindowUser.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
@@ -87,9 +88,15 @@ void RunSensors(const DemoOptions& options, Clock& clock, LogCapture& log, DemoW
     DemoView& view = session.View();
     std::cout << "Looking for \"" << options.watchName << "\" among the simulated devices...\n" << std::flush;
     const RunCost cost;
+    WindowHelp help;
     const double drawing = Loop(
         options, log, window, [&] { session.Step(); }, [&] { return view.TakeNewEvents(); },
-        [&] { return view.Panel(); }, [] {});
+        [&] { return view.Panel(); },
+        [&] {
+            if (!window) return;
+            help.Take(window->Inputs());
+            window->SetOverlay(help.SensorLines());
+        });
     std::cout << "\nSummary after " << Time::time() << " s\n\n"
               << view.Panel() << "\n"
               << view.Summary(world.Watch().NotificationsSent());
@@ -110,11 +117,12 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
         std::cout
             << "In the window the mouse is your gaze: point at a widget, click or press Space to tap. u and "
                "d turn the palm up and down (palm up and tap: unlock), Tab and Backspace aim the watch, "
-               "Escape closes.\n";
+               "h hides the help over the view, Escape closes.\n";
     std::cout << std::flush;
     const std::unique_ptr<TerminalKeys> keys =
         options.virtualSeconds ? nullptr : std::make_unique<TerminalKeys>();
     WindowUser person(session.Scene(), session.User());
+    WindowHelp help;
     const RunCost cost;
     const double drawing = Loop(
         options, log, window, [&] { session.Step(); }, [&] { return view.TakeNewEvents(); },
@@ -122,7 +130,9 @@ void RunLauncher(const DemoOptions& options, Clock& clock, LogCapture& log, Demo
         [&] {
             if (keys)
                 while (const auto key = keys->Next()) session.User().TakeKey(*key);
-            if (window) person.Take(window->Inputs(), window->Aspect());
+            if (!window) return;
+            person.Take(help.Take(window->Inputs()), window->Aspect());
+            window->SetOverlay(help.LauncherLines());
         });
     std::cout << "\nSummary after " << Time::time() << " s\n\n"
               << view.Panel() << "\n"

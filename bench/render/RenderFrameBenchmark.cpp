@@ -1,11 +1,11 @@
 // One frame of the sensor scene drawn headless at 1280x720 on Mesa's software renderer, with and without
-// reading the pixels back. Prints each median beside the goal of a 90 Hz window, and the heap
-// allocations per frame.
+// reading the pixels back. Prints each median's CPU time (all threads) and wall time beside the goal of
+// a 90 Hz window, and the heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/MeasureWithAllocations.h"
-#include "bench/MedianReporter.h"
 #include "bench/render/DrawGoal.h"
+#include "bench/render/DrawMedians.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"
@@ -42,6 +42,7 @@ void BM_DrawSensorSceneFrame(benchmark::State& state) {
 constexpr int kRepetitions = 15;
 BENCHMARK(BM_DrawSensorSceneFrame)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 
@@ -51,17 +52,19 @@ void BM_CaptureSensorSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureSensorSceneFrame)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 
-void PrintSummary(const MedianReporter& reporter) {
+void PrintSummary(const DrawMedians& reporter) {
     DrawGoal::PrintSummary(reporter,
-                           {{"BM_DrawSensorSceneFrame", "sensor scene frame drawn"},
-                            {"BM_CaptureSensorSceneFrame", "sensor scene frame drawn and read back"}});
+                           {{"BM_DrawSensorSceneFrame", "sensor scene frame, 1280x720"},
+                            {"BM_CaptureSensorSceneFrame", "sensor scene frame read back, 1280x720"}});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return MedianReporter::RunAll(argc, argv, PrintSummary);
+    DrawGoal::DrawOnTheMainThreadUnlessTold();
+    return DrawMedians::RunAll(argc, argv, PrintSummary);
 }

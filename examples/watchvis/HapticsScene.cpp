@@ -9,6 +9,8 @@ namespace {
 constexpr float kWidth = 0.6f;
 constexpr float kHeight = 0.4f;
 constexpr Color kPanel(0.2f, 0.2f, 0.25f);
+constexpr Color kTitle(0.95f, 0.85f, 0.55f);
+constexpr Color kSoft(0.7f, 0.74f, 0.8f);
 
 }  // namespace
 
@@ -34,8 +36,21 @@ HapticsScene BuildHapticsScene(Engine& engine, WatchManager& watchManager) {
         SceneParts::Model(engine, "CursorHead", cursor, {}, {0.01f, 0.01f, 0.01f}, Color::grey());
     haptics.cursorPowerText = SceneParts::TextLabel(engine, "CursorPower", cursor, {0.02f, 0.01f, 0.0f});
     haptics.cursorLengthText = SceneParts::TextLabel(engine, "CursorLength", cursor, {0.02f, -0.01f, 0.0f});
-    haptics.powerText = SceneParts::TextLabel(engine, "Power", root, {-0.1f, kHeight / 2.0f + 0.03f, 0.0f});
-    haptics.lengthText = SceneParts::TextLabel(engine, "Length", root, {0.1f, kHeight / 2.0f + 0.03f, 0.0f});
+    // What the panel is for, and the last pulse the watch was sent, above it; how it reads, below.
+    const float top = kHeight / 2.0f;
+    SceneParts::TextLabel(engine, "Haptics Title", root, {0.0f, top + 0.09f, 0.0f},
+                          "Haptics: look at the panel and the watch pulses")
+        .SetColor(kTitle);
+    SceneParts::TextLabel(engine, "Last Pulse", root, {-0.2f, top + 0.035f, 0.0f}, "last pulse:")
+        .SetColor(kSoft);
+    haptics.powerText = SceneParts::TextLabel(engine, "Power", root, {-0.08f, top + 0.035f, 0.0f});
+    SceneParts::TextLabel(engine, "Power Unit", root, {0.02f, top + 0.035f, 0.0f}, "strength")
+        .SetColor(kSoft);
+    haptics.lengthText = SceneParts::TextLabel(engine, "Length", root, {0.12f, top + 0.035f, 0.0f});
+    SceneParts::TextLabel(engine, "Length Unit", root, {0.18f, top + 0.035f, 0.0f}, "ms").SetColor(kSoft);
+    SceneParts::TextLabel(engine, "Haptics Caption", root, {0.0f, -top - 0.035f, 0.0f},
+                          "strength grows upward, length to the right")
+        .SetColor(kSoft);
     scene.haptics = haptics;
     return scene;
 }

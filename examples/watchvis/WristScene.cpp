@@ -13,6 +13,8 @@ constexpr Vector3 kWatchStart(0.0f, -0.25f, 0.4f);
 constexpr Vector3 kHandToWrist(0.0f, 0.0f, -0.06f);
 constexpr Vector3 kWristToWatch(0.0f, 0.015f, 0.0f);
 constexpr Color kSkin(0.85f, 0.7f, 0.6f);
+// Where the scene says what the two models below the view's middle are.
+constexpr Vector3 kCaption(0.0f, -0.36f, 0.9f);
 constexpr Color kCase(0.1f, 0.1f, 0.1f);
 
 }  // namespace
@@ -26,6 +28,10 @@ WristScene BuildWristScene(Engine& engine, WatchManager& watchManager, Handednes
     trackedHand.handedness = handedness;
     scene.hand = trackedHand;
 
+    SceneObject& caption = SceneParts::Object(engine, "Wrist Label", nullptr, kCaption);
+    SceneParts::TextLabel(engine, "Wrist Caption", caption, {},
+                          "Below: the tracked hand and the watch on its wrist")
+        .SetColor({0.7f, 0.74f, 0.8f});
     SceneObject& watch = SceneParts::Object(engine, "Watch", nullptr, kWatchStart);
     SceneParts::Model(engine, "WatchCase", watch, {}, {0.04f, 0.01f, 0.045f}, kCase);
     auto& tracker = watch.AddComponent<WatchTracker>();

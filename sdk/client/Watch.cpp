@@ -1,6 +1,7 @@
 #include "sdk/client/Watch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -65,6 +66,11 @@ void Watch::StopAttempts() {
 }
 
 void Watch::Vibrate(int length, float amplitude) {
+    // No clamp makes a number of it, and the watch would be sent NaN.
+    if (std::isnan(amplitude)) {
+        Logger().Warning("Vibrate refused: the amplitude is not a number");
+        return;
+    }
     Proto::InputUpdate update;
     Proto::HapticEvent* haptic = update.mutable_hapticevent();
     haptic->set_type(Proto::HapticEvent::ONESHOT);

@@ -91,12 +91,15 @@ void WatchTracker::Update() {
     }
     if (!manager->IsConnected()) return;
     const Quaternion o = manager->Orientation();
-    // After a reconnection and before its first sensor frame there is no orientation: keep the last pose.
-    if (!HasOrientation(o)) return;
-    if (EngineLog::Enabled(LogType::Info)) EngineLog::Info("WatchTracker update: " + ToString(o));
+    // After a reconnection and before its first sensor frame there is no orientation: the watch is taken
+    // as not turned on the hand, so that the object goes with the hand rather than stay behind.
+    const bool oriented = HasOrientation(o);
+    if (oriented && EngineLog::Enabled(LogType::Info)) EngineLog::Info("WatchTracker update: " + ToString(o));
 
     const Transform& handTransform = hand->GetTransform();
-    const Quaternion rotation = physiologicalConstraints ? ConstrainedRotation(o) : _watchReference * o;
+    const Quaternion rotation = !oriented                  ? HandSinceCalibration()
+                                : physiologicalConstraints ? ConstrainedRotation(o)
+                                                           : _watchReference * o;
     Transform& self = GetTransform();
     self.SetPosition(handTransform.Position());
     self.SetRotation(rotation);
@@ -122,9 +125,13 @@ void WatchTracker::TryCalibrate() {
     SceneObject::Destroy(*handHelper);
 }
 
+Quaternion WatchTracker::HandSinceCalibration() const {
+    return hand->GetTransform().Rotation() * _handReference;
+}
+
 Quaternion WatchTracker::ConstrainedRotation(Quaternion orientation) const {
     // The hand's and the watch's rotations since calibration; the watch's is taken relative to the hand's.
-    const Quaternion h = hand->GetTransform().Rotation() * _handReference;
+    const Quaternion h = HandSinceCalibration();
     const Quaternion q = (Quaternion::Inverse(h) * _watchReference) * orientation;
     Quaternion s = DecomposeSwing(q, Vector3::forward());
     s.y = Mathf::Clamp(s.y, -kMaxSwingY, kMaxSwingY);

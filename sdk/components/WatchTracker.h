@@ -35,6 +35,8 @@ protected:
 
 private:
     void TryCalibrate();
+    // The hand's rotation since calibration.
+    Quaternion HandSinceCalibration() const;
     Quaternion ConstrainedRotation(Quaternion orientation) const;
 
     bool _calibrated = false;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Editor.h"
+#include "engine/math/Vector2.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
@@ -86,6 +87,7 @@ constexpr Color kDim{0.5f, 0.5f, 0.5f};
 constexpr Color kSoftText{0.78f, 0.82f, 0.90f};
 constexpr Color kDarkText{0.10f, 0.12f, 0.18f};
 constexpr Color kRayColor{0.45f, 0.80f, 1.0f};
+constexpr Color kCursorColor{0.25f, 0.6f, 1.0f, 0.35f};
 constexpr Color kTrackColor{0.34f, 0.39f, 0.50f};
 constexpr Color kBubbleColor{0.6f, 0.85f, 1.0f, 0.3f};
 constexpr Color kBubbleRimColor{1.0f, 1.0f, 1.0f, 0.35f};
@@ -258,7 +260,8 @@ private:
         Shown(line);
         SceneObject& cursor = Inactive(source.Name() + " Cursor", &source);
         cursor.GetTransform().SetLocalScale(Vector3::one() * 0.025f);
-        AddMesh(cursor, PrimitiveType::Sphere, Color::white());
+        // See-through, a bright rim about a clear middle: the label it rests on still reads through it.
+        AddMesh(cursor, PrimitiveType::Sphere, kCursorColor);
         auto& snap = cursor.AddComponent<SnapToSelected>();
         snap.raySelector = &selector;
         snap.lineRenderer = &renderer;
@@ -406,19 +409,20 @@ private:
         text.text = &MakeText(std::string(name) + " Value", panel, {0.25f, height, 0.0f});
         auto& handle = object.AddComponent<SliderHandleVisual>();
         handle.clickableSlider = &slider;
-        handle.hoverPreview = &Marker(std::string(name) + " Preview", track, 0.8f,
-                                      {kRayColor.r, kRayColor.g, kRayColor.b, 0.7f});
-        handle.sliderHandle = &Marker(std::string(name) + " Handle", track, 1.2f, Color::white());
+        // The preview a thin needle in the ray's colour, standing out above and below the track; the handle
+        // a broad white block.
+        handle.hoverPreview = &Marker(std::string(name) + " Preview", track, {0.012f, 1.8f}, kRayColor);
+        handle.sliderHandle = &Marker(std::string(name) + " Handle", track, {0.06f, 1.2f}, Color::white());
         auto& ticks = object.AddComponent<VibrateOnPreviewInterval>();
         ticks.clickableSlider = &slider;
         ticks.audioSource = object.GetComponent<AudioSource>();
         return slider;
     }
 
-    // A slider's handle or hover marker: an upright block on the track.
-    SceneObject& Marker(std::string name, SceneObject& track, float height, Color color) {
+    // A slider's handle or hover marker: an upright block on the track, its size in the track's space.
+    SceneObject& Marker(std::string name, SceneObject& track, Vector2 size, Color color) {
         SceneObject& marker = Inactive(std::move(name), &track);
-        marker.GetTransform().SetLocalScale({0.06f, height, 1.0f});
+        marker.GetTransform().SetLocalScale({size.x, size.y, 1.0f});
         AddMesh(marker, PrimitiveType::Cube, color);
         return Shown(marker);
     }

@@ -95,6 +95,10 @@ void Radio::ScanTick(std::uint64_t scan) {
         }
         _timers.After(_latency.advertisingInterval, [this, scan] { ScanTick(scan); });
     }
+    // Of the devices advertising in one interval, the louder ones are heard first.
+    std::stable_sort(
+        reports.begin(), reports.end(),
+        [](const AdvertisementReport& a, const AdvertisementReport& b) { return a.rssi > b.rssi; });
     if (auto central = Central())
         for (const AdvertisementReport& report : reports) central->OnAdvertisement(report);
 }

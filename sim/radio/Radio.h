@@ -50,7 +50,8 @@ public:
     void SetCentral(std::weak_ptr<RadioCentral> central);
 
     // Scanning reports every advertising device that advertises one of the services (all of them when
-    // the filter is empty); a new scan replaces the running one.
+    // the filter is empty), the louder ones first in each advertising interval; a new scan replaces the
+    // running one.
     void StartScan(std::vector<std::string> serviceFilter);
     void StopScan();
     bool IsScanning() const;

@@ -189,6 +189,117 @@ TEST_P(BackendEndToEnd, VibrationArrivesAtTheWatchWithTheExactBytes) {
 INSTANTIATE_TEST_SUITE_P(Backends, BackendEndToEnd, ::testing::ValuesIn(kBackends),
                          [](const auto& info) { return TestName(info.param); });
 
+// One play of the scene on a world of its own, torn down whole (engine, stack, radio, clock) before the next,
+// as entering play mode twice in an editor does.
+struct Session {
+    explicit Session(const Backend& backend, const std::vector<DecoyConfig>& decoys = {})
+        : stack(backend.install(radio)),
+          watch(std::make_shared<SimulatedWatch>(clock, WatchConfig{},
+                                                 std::make_shared<ScenarioSource>(Scenario{}))) {
+        for (const DecoyConfig& decoy : decoys) radio->Add(std::make_shared<DecoyDevice>(clock, decoy));
+        radio->Add(watch);
+        engine.emplace(clock);
+        manager = &SceneObject::Create("Watch Manager").AddComponent<WatchManager>();
+        manager->watchName = "Kavu Watch";
+    }
+
+    bool RunUntilConnected() {
+        return engine->RunUntil([&] { return manager->IsConnected(); }, kFindWithin);
+    }
+    // Seconds from the start to the first connection, and from a second Connect to the next.
+    std::pair<double, double> ConnectTwice() {
+        if (!RunUntilConnected()) return {kFindWithin, kFindWithin};
+        const double first = Seconds();
+        manager->Disconnect();
+        engine->RunUntil([&] { return !manager->IsConnected(); }, kFindWithin);
+        const double reconnecting = Seconds();
+        manager->Connect();
+        if (!RunUntilConnected()) return {first, kFindWithin};
+        return {first, Seconds() - reconnecting};
+    }
+    double Seconds() const { return std::chrono::duration<double>(clock.Now()).count(); }
+
+    VirtualClock clock;
+    std::shared_ptr<Radio> radio = Radio::Create(clock);
+    std::shared_ptr<void> stack;
+    std::shared_ptr<SimulatedWatch> watch;
+    std::optional<Engine> engine;
+    WatchManager* manager = nullptr;
+};
+
+class BackendSessions : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(BackendSessions, EnginesInTurnInOneProcessEachConnectAndVibrate) {
+    for (int session = 1; session <= 2; ++session) {
+        Session play(GetParam());
+        ASSERT_TRUE(play.engine->RunUntil([&] { return play.manager->IsConnected(); }, kFindWithin))
+            << "session " << session;
+        play.manager->Vibrate(500, 0.5f);
+        play.engine->RunFor(0.5f);
+        EXPECT_EQ(play.watch->ReceivedInputs().size(), 1u) << "session " << session;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackendSessions, ::testing::ValuesIn(kBackends),
+                         [](const auto& info) { return TestName(info.param); });
+
+// Devices that take the watch's name and are not the watch, louder or quieter than the watch (-58 dBm).
+struct SameNamed {
+    const char* name;
+    std::vector<DecoyBehaviour> behaviours;
+    int rssi;
+    // What each connection may take beyond the same connection with the watch alone: connection
+    // time-outs, devices judged (each at most 2 s, or one connection where that takes longer, as on the
+    // Windows driver) and seconds on top.
+    int timeouts;
+    int judged;
+    double allowance;
+};
+
+void PrintTo(const SameNamed& same, std::ostream* os) {
+    *os << same.name;
+}
+
+constexpr double kConnectionTimeout = 25.0;
+constexpr double kJudgement = 2.0;
+constexpr double kRescan = 0.2;
+
+class BackendSameNamed : public ::testing::TestWithParam<std::tuple<Backend, SameNamed>> {};
+
+TEST_P(BackendSameNamed, CostsNoMoreThanJudgingIt) {
+    const auto& [backend, same] = GetParam();
+    const auto clean = Session(backend).ConnectTwice();
+    std::vector<DecoyConfig> decoys;
+    for (const DecoyBehaviour behaviour : same.behaviours)
+        decoys.push_back({.name = "Kavu Watch",
+                          .address = "D4:6A:91:4C:0D:0" + std::to_string(decoys.size() + 1),
+                          .behaviour = behaviour,
+                          .rssi = same.rssi});
+    Session play(backend, decoys);
+    const auto [first, again] = play.ConnectTwice();
+    // A device judged costs one connection and the scan that finds the next device.
+    const double judgement = std::max(kJudgement, std::max(clean.first, clean.second) + kRescan);
+    const double most = same.timeouts * kConnectionTimeout + same.judged * judgement + same.allowance;
+    EXPECT_LE(first - clean.first, most);
+    EXPECT_LE(again - clean.second, most);
+    EXPECT_TRUE(play.watch->IsStreaming());
+}
+
+const std::vector<DecoyBehaviour> kAllThree = {DecoyBehaviour::Declines, DecoyBehaviour::NeverAnswers,
+                                               DecoyBehaviour::NotUpdates};
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, BackendSameNamed,
+    ::testing::Combine(
+        ::testing::ValuesIn(kBackends),
+        ::testing::Values(SameNamed{"LouderDeclines", {DecoyBehaviour::Declines}, -40, 0, 1, 0.0},
+                          SameNamed{"LouderSendsNoUpdates", {DecoyBehaviour::NotUpdates}, -40, 0, 1, 0.0},
+                          SameNamed{
+                              "LouderNeverAnswers", {DecoyBehaviour::NeverAnswers}, -40, 1, 0, kJudgement},
+                          SameNamed{"AllThreeLouder", kAllThree, -40, 1, 2, kJudgement},
+                          SameNamed{"AllThreeQuieter", kAllThree, -80, 0, 0, 1.0})),
+    [](const auto& info) { return TestName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
+
 struct Ending {
     const char* name;
     const char* scenario;  // the end comes from the watch's stream...

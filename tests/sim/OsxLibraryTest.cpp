@@ -96,6 +96,18 @@ TEST_F(OsxLibraryTest, AnswersThroughTheCallbackOnTheMainThreadAddressedToTheRec
     }
 }
 
+// So that a notification subscribed to as soon as the services are known is not cut to the smallest MTU.
+TEST_F(OsxLibraryTest, ANewLinkHasExchangedItsMtuSilentlyByTheTimeItsServicesAreReported) {
+    radio->Add(std::make_shared<Kavu::Sim::SimulatedWatch>(clock, config));
+    Run(0.1f);
+    Find<void(const char*)>("OSXBluetoothLEConnectToPeripheral")(config.address.c_str());
+    std::vector<std::string> messages;
+    for (int frame = 0; frame < 100 && CountStartingWith(messages, "DiscoveredService~") == 0; ++frame)
+        for (std::string& message : Run(0.01f)) messages.push_back(std::move(message));
+    EXPECT_EQ(radio->MtuOf(config.address), OsxLibraryHost::kLinkMtu);
+    EXPECT_EQ(CountStartingWith(messages, "MtuChanged~"), 0u);
+}
+
 TEST_F(OsxLibraryTest, WithoutDuplicatesEachDeviceIsReportedOncePerScan) {
     radio->Add(std::make_shared<Kavu::Sim::SimulatedWatch>(clock, config));
     Run(0.1f);

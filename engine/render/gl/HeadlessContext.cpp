@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/gl/DriverLibraries.h"
+#include "engine/render/gl/RenderThreads.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ namespace {
 }  // namespace
 
 HeadlessContext::HeadlessContext() {
+    RenderThreads::Choose();
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) Fail("eglGetPlatformDisplayEXT");

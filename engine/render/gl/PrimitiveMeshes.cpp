@@ -1,5 +1,6 @@
 #include "engine/render/gl/PrimitiveMeshes.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -40,24 +41,33 @@ TriangleList Cube() {
     return list;
 }
 
-// Fewer than the cylinder's: a sphere's triangles cost the most, since bubbles come by the hundred.
-constexpr int kSphereSegments = 16;
-constexpr int kSphereRings = kSphereSegments / 2;
+// A sphere's triangles cost the most, since bubbles come by the hundred: one far off, a few pixels
+// across, takes fewer of them.
+struct SphereDetail {
+    int segments;
+    // The largest radius on screen, in pixels, this detail is drawn at.
+    float upToPixels;
+};
+// Segments a multiple of four, so that a ring runs round the equator, where the outline is widest.
+constexpr std::array<SphereDetail, 3> kSphereDetails{{{8, 8.0f}, {12, 24.0f}, {16, 1e30f}}};
 
-Vector3 SpherePoint(int ring, int segment) {
-    const float polar = std::numbers::pi_v<float> * static_cast<float>(ring) / kSphereRings;
-    const float azimuth = 2.0f * std::numbers::pi_v<float> * static_cast<float>(segment) / kSphereSegments;
+Vector3 SpherePoint(int segments, int ring, int segment) {
+    const int rings = segments / 2;
+    const float polar = std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(rings);
+    const float azimuth = 2.0f * std::numbers::pi_v<float> * static_cast<float>(segment) / segments;
     return {std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth)};
 }
 
 // Quads between rings; at each pole the quad's pole side is one point, so only one of its triangles is kept.
-TriangleList Sphere() {
+TriangleList Sphere(int segments) {
     TriangleList list;
-    for (int ring = 0; ring < kSphereRings; ++ring)
-        for (int segment = 0; segment < kSphereSegments; ++segment) {
-            const Vector3 corners[] = {SpherePoint(ring, segment), SpherePoint(ring + 1, segment),
-                                       SpherePoint(ring + 1, segment + 1), SpherePoint(ring, segment + 1)};
-            if (ring < kSphereRings - 1)
+    const int rings = segments / 2;
+    for (int ring = 0; ring < rings; ++ring)
+        for (int segment = 0; segment < segments; ++segment) {
+            const Vector3 corners[] = {
+                SpherePoint(segments, ring, segment), SpherePoint(segments, ring + 1, segment),
+                SpherePoint(segments, ring + 1, segment + 1), SpherePoint(segments, ring, segment + 1)};
+            if (ring < rings - 1)
                 for (int i : {0, 1, 2}) list.Add(corners[i] * 0.5f, corners[i]);
             if (ring > 0)
                 for (int i : {0, 2, 3}) list.Add(corners[i] * 0.5f, corners[i]);
@@ -94,9 +104,16 @@ TriangleList Cylinder() {
 }  // namespace
 
 PrimitiveMeshes::PrimitiveMeshes() {
-    const TriangleList lists[] = {Cube(), Sphere(), Quad(), Cylinder()};
-    for (int i = 0; i < 4; ++i) {
-        Mesh& mesh = _meshes[static_cast<std::size_t>(i)];
+    // In the order of PrimitiveType, then the spheres of less detail.
+    std::vector<TriangleList> lists;
+    lists.push_back(Cube());
+    lists.push_back(Sphere(kSphereDetails.back().segments));
+    lists.push_back(Quad());
+    lists.push_back(Cylinder());
+    for (std::size_t i = 0; i + 1 < kSphereDetails.size(); ++i)
+        lists.push_back(Sphere(kSphereDetails[i].segments));
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        Mesh& mesh = _meshes[i];
         const std::vector<float>& floats = lists[i].Floats();
         mesh.vertices = static_cast<GLsizei>(floats.size() / 6);
         glGenVertexArrays(1, &mesh.vertexArray);
@@ -121,8 +138,15 @@ PrimitiveMeshes::~PrimitiveMeshes() {
     }
 }
 
-void PrimitiveMeshes::Draw(PrimitiveType type) const {
-    const Mesh& mesh = _meshes[static_cast<std::size_t>(type)];
+void PrimitiveMeshes::Draw(PrimitiveType type, float pixelRadius) const {
+    std::size_t index = static_cast<std::size_t>(type);
+    if (type == PrimitiveType::Sphere)
+        for (std::size_t i = 0; i + 1 < kSphereDetails.size(); ++i)
+            if (pixelRadius <= kSphereDetails[i].upToPixels) {
+                index = kPrimitives + i;
+                break;
+            }
+    const Mesh& mesh = _meshes[index];
     glBindVertexArray(mesh.vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
 }

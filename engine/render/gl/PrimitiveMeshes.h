@@ -6,7 +6,8 @@
 #include "engine/render/gl/Gl.h"
 
 // The built-in meshes on the GPU, positions and normals at attributes 0 and 1: a unit cube and a sphere
-// of diameter 1 about the origin, a unit quad in the XY plane, a cylinder of diameter 1 and height 2.
+// of diameter 1 about the origin, a unit quad in the XY plane, a cylinder of diameter 1 and height 2. A
+// sphere comes in three levels of detail, chosen by how large it shows.
 class PrimitiveMeshes {
 public:
     PrimitiveMeshes();
@@ -14,7 +15,8 @@ public:
     PrimitiveMeshes(const PrimitiveMeshes&) = delete;
     PrimitiveMeshes& operator=(const PrimitiveMeshes&) = delete;
 
-    void Draw(PrimitiveType type) const;
+    // pixelRadius: the radius of the mesh's bounding ball on screen, in pixels.
+    void Draw(PrimitiveType type, float pixelRadius) const;
     // The radius of the smallest ball about the origin that holds the mesh.
     static float Radius(PrimitiveType type);
 
@@ -25,5 +27,7 @@ private:
         GLsizei vertices = 0;
     };
 
-    std::array<Mesh, 4> _meshes;
+    static constexpr std::size_t kPrimitives = 4;
+    // The primitives in the order of PrimitiveType, then the spheres of less detail, least first.
+    std::array<Mesh, kPrimitives + 2> _meshes;
 };

@@ -1,7 +1,10 @@
 #include "engine/render/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <optional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -29,9 +32,10 @@ void main() {
     gl_Position = modelViewProjection * vec4(position, 1.0);
 })";
 
-// Lit from both sides, so open meshes look the same from behind. A see-through surface, such as a soap
-// bubble's, shows most where the eye grazes it.
-constexpr const char* kLitFragment = R"(#version 330 core
+// Lit from both sides, so open meshes look the same from behind. A see-through surface (SEE_THROUGH 1),
+// such as a soap bubble's, shows most where the eye grazes it; it is a program of its own, so that the
+// solid do not pay for it.
+constexpr const char* kLitFragment = R"(
 in vec3 worldNormal;
 in vec3 worldPosition;
 uniform vec4 color;
@@ -45,14 +49,19 @@ void main() {
     for (int i = 0; i < 2; ++i) light += 0.65 * lightIntensity[i] * abs(dot(n, lightDirection[i]));
     vec3 rgb = color.rgb * min(light, 1.0);
     float alpha = color.a;
-    if (alpha < 1.0) {
-        vec3 toEye = normalize(eye - worldPosition);
-        float rim = 1.0 - abs(dot(n, toEye));
-        float edge = rim * rim * rim;
-        float shine = pow(max(dot(reflect(lightDirection[0], n), toEye), 0.0), 24.0) * lightIntensity[0];
-        rgb = mix(rgb, vec3(1.0), min(0.7 * edge + shine, 1.0));
-        alpha = min(mix(alpha, 1.0, edge) + shine, 1.0);
-    }
+#if SEE_THROUGH
+    vec3 toEye = normalize(eye - worldPosition);
+    float rim = 1.0 - abs(dot(n, toEye));
+    float edge = rim * rim * rim;
+    // The highlight's power of 24 by squaring: pow costs a software renderer a logarithm and an
+    // exponential per pixel.
+    float s2 = max(dot(reflect(lightDirection[0], n), toEye), 0.0);
+    s2 *= s2;
+    float s8 = s2 * s2 * s2 * s2;
+    float shine = s8 * s8 * s8 * lightIntensity[0];
+    rgb = mix(rgb, vec3(1.0), min(0.7 * edge + shine, 1.0));
+    alpha = min(mix(alpha, 1.0, edge) + shine, 1.0);
+#endif
     fragmentColor = vec4(rgb, alpha);
 })";
 
@@ -66,31 +75,32 @@ void main() {
     gl_Position = modelViewProjection * vec4(position, 1.0);
 })";
 
-// Mode 0: the plain colour; 1: a glyph's coverage in its colour; 2: a picture tinted by the colour.
-// Clear pixels are left out, so that a picture's transparent corners hide nothing behind them.
-constexpr const char* kFlatFragment = R"(#version 330 core
+// MODE 0: the plain colour; 1: a glyph's coverage in its colour; 2: a picture tinted by the colour; 3: a
+// line's ribbon, uv.y running -1 to 1 across it and uv.x its half width in pixels, its edges smoothed.
+// Each mode is a program of its own, so that none pays for another's texture reads. Clear pixels are
+// left out, so that a picture's transparent corners hide nothing behind them.
+constexpr const char* kFlatFragment = R"(
 in vec2 uv;
 uniform vec4 color;
-uniform int mode;
 uniform sampler2D picture;
 out vec4 fragmentColor;
 void main() {
-    vec4 texel = mode == 0 ? vec4(1.0) : texture(picture, uv);
-    fragmentColor = mode == 1 ? vec4(color.rgb, color.a * texel.r) : color * texel;
+#if MODE == 0
+    fragmentColor = color;
+#elif MODE == 1
+    fragmentColor = vec4(color.rgb, color.a * texture(picture, uv).r);
+#elif MODE == 2
+    fragmentColor = color * texture(picture, uv);
+#else
+    fragmentColor = vec4(color.rgb, color.a * clamp((1.0 - abs(uv.y)) * uv.x, 0.0, 1.0));
+#endif
     if (fragmentColor.a < 0.02) discard;
 })";
 
-// One triangle over the whole view.
-constexpr const char* kFadeVertex = R"(#version 330 core
-void main() {
-    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-constexpr const char* kFadeFragment = R"(#version 330 core
-uniform vec4 color;
-out vec4 fragmentColor;
-void main() { fragmentColor = color; })";
+// A fragment stage's source for one of its variants.
+std::string Variant(const char* source, const char* name, int value) {
+    return "#version 330 core\n#define " + std::string(name) + " " + std::to_string(value) + source;
+}
 
 constexpr int kFloatsPerVertex = 5;
 // From the upper left, over the viewer's shoulder, when the scene has no light of its own.
@@ -103,18 +113,22 @@ void SetColor(GLint location, Color color) {
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : _lit(kLitVertex, kLitFragment),
-      _flat(kFlatVertex, kFlatFragment),
-      _fadeProgram(kFadeVertex, kFadeFragment) {
-    _litUniforms = {_lit.Uniform("modelViewProjection"),
-                    _lit.Uniform("modelToWorld"),
-                    _lit.Uniform("normalToWorld"),
-                    _lit.Uniform("color"),
-                    _lit.Uniform("lightDirection"),
-                    _lit.Uniform("lightIntensity"),
-                    _lit.Uniform("eye")};
-    _flatUniforms = {_flat.Uniform("modelViewProjection"), _flat.Uniform("color"), _flat.Uniform("mode")};
-    _fadeColor = _fadeProgram.Uniform("color");
+    : _lit{ShaderProgram(kLitVertex, Variant(kLitFragment, "SEE_THROUGH", 0).c_str()),
+           ShaderProgram(kLitVertex, Variant(kLitFragment, "SEE_THROUGH", 1).c_str())},
+      _flat{ShaderProgram(kFlatVertex, Variant(kFlatFragment, "MODE", 0).c_str()),
+            ShaderProgram(kFlatVertex, Variant(kFlatFragment, "MODE", 1).c_str()),
+            ShaderProgram(kFlatVertex, Variant(kFlatFragment, "MODE", 2).c_str()),
+            ShaderProgram(kFlatVertex, Variant(kFlatFragment, "MODE", 3).c_str())} {
+    for (std::size_t i = 0; i < _lit.size(); ++i)
+        _litUniforms[i] = {_lit[i].Uniform("modelViewProjection"),
+                           _lit[i].Uniform("modelToWorld"),
+                           _lit[i].Uniform("normalToWorld"),
+                           _lit[i].Uniform("color"),
+                           _lit[i].Uniform("lightDirection"),
+                           _lit[i].Uniform("lightIntensity"),
+                           _lit[i].Uniform("eye")};
+    for (std::size_t mode = 0; mode < _flat.size(); ++mode)
+        _flatUniforms[mode] = {_flat[mode].Uniform("modelViewProjection"), _flat[mode].Uniform("color")};
 
     glGenVertexArrays(1, &_dynamicArray);
     glBindVertexArray(_dynamicArray);
@@ -125,12 +139,10 @@ SceneRenderer::SceneRenderer()
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
-    glGenVertexArrays(1, &_emptyArray);
     glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
-    glDeleteVertexArrays(1, &_emptyArray);
     glDeleteBuffers(1, &_dynamicBuffer);
     glDeleteVertexArrays(1, &_dynamicArray);
 }
@@ -157,12 +169,17 @@ void SceneRenderer::Draw(int width, int height) {
     _viewProjection = ClipMatrix::Perspective(kVerticalFovDegrees, aspect, kNearPlane, kFarPlane) *
                       ClipMatrix::FromAffine(*view);
     _volume = ViewVolume(*view, kVerticalFovDegrees, aspect, kNearPlane, kFarPlane);
+    _pixelsPerMetre = static_cast<float>(height) /
+                      (2.0f * std::tan(kVerticalFovDegrees * std::numbers::pi_v<float> / 360.0f));
+    _lineHalfWidth = 0.5f * kLineWidthPixels * std::max(static_cast<float>(height) / 720.0f, 1.0f);
     FindLights(*camera);
     _eye = eye.Position();
 
-    _fadeValue = 0.0f;
-    // The solid first; then what shows through, which hides nothing behind it, whatever the order.
+    _fadeValue.reset();
+    // The solid first; then the surroundings where the solid left the view open; then what shows
+    // through, which hides nothing behind it, whatever the order.
     DrawRenderers(*engine, false);
+    if (_fadeValue) _surroundings.Draw(_viewProjection, *_fadeValue);
     glDepthMask(GL_FALSE);
     DrawRenderers(*engine, true);
     // Text blends over what stands behind it, and hides nothing either.
@@ -172,7 +189,6 @@ void SceneRenderer::Draw(int width, int height) {
         });
     });
     glDepthMask(GL_TRUE);
-    if (_fadeValue > 0.0f) DrawFade();
     glBindVertexArray(0);
 }
 
@@ -205,75 +221,99 @@ void SceneRenderer::DrawRenderers(const Engine& engine, bool seeThrough) {
     });
 }
 
-// Lines and sprites are drawn with the solid; a sprite's clear pixels are left out, not blended.
+// Sprites are drawn with the solid, their clear pixels left out, not blended; lines, with soft edges,
+// with what shows through.
 void SceneRenderer::DrawRenderer(const Renderer& renderer, bool seeThroughPass) {
     const Material& material = renderer.GetMaterial();
     if (material.HasFloat(kFadeValue)) {
-        if (!seeThroughPass)
-            _fadeValue = std::max(_fadeValue, std::clamp(material.GetFloat(kFadeValue), 0.0f, 1.0f));
+        if (!seeThroughPass) _fadeValue = std::max(_fadeValue.value_or(0.0f), material.GetFloat(kFadeValue));
     } else if (const auto* line = dynamic_cast<const LineRenderer*>(&renderer)) {
-        if (!seeThroughPass) DrawLine(*line);
+        if (seeThroughPass) DrawLine(*line);
     } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&renderer)) {
         if (!seeThroughPass) DrawSprite(*sprite);
     } else if ((material.GetColor().a < 1.0f) == seeThroughPass) {
         const auto* mesh = dynamic_cast<const MeshRenderer*>(&renderer);
-        DrawMesh(renderer, static_cast<int>(mesh ? mesh->mesh : PrimitiveType::Cube));
+        DrawMesh(renderer, mesh ? mesh->mesh : PrimitiveType::Cube, seeThroughPass);
     }
 }
 
-void SceneRenderer::DrawMesh(const Renderer& renderer, int primitive) {
+void SceneRenderer::DrawMesh(const Renderer& renderer, PrimitiveType primitive, bool seeThrough) {
     const Matrix4x4& world = renderer.GetTransform().LocalToWorldMatrix();
     const std::optional<Matrix4x4>& inverse = renderer.GetTransform().WorldToLocalMatrix();
     // Flattened to nothing by a zero scale.
     if (!inverse) return;
-    const float scale = std::max(
-        {world.GetColumn(0).Magnitude(), world.GetColumn(1).Magnitude(), world.GetColumn(2).Magnitude()});
-    if (!_volume.MayShow(world.GetColumn(3),
-                         scale * PrimitiveMeshes::Radius(static_cast<PrimitiveType>(primitive))))
-        return;
+    const Vector3 centre = world.GetColumn(3);
+    const float radius = LargestScale(world) * PrimitiveMeshes::Radius(primitive);
+    if (!_volume.MayShow(centre, radius)) return;
     // The inverse transpose keeps normals upright under uneven scales; GL reads it column by column.
     float normalToWorld[9];
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 3; ++row) normalToWorld[column * 3 + row] = inverse->m[column][row];
     const ClipMatrix modelToWorld = ClipMatrix::FromAffine(world);
     const ClipMatrix modelViewProjection = _viewProjection * modelToWorld;
-    _lit.Use();
-    glUniformMatrix4fv(_litUniforms.modelViewProjection, 1, GL_FALSE, modelViewProjection.m);
-    glUniformMatrix4fv(_litUniforms.modelToWorld, 1, GL_FALSE, modelToWorld.m);
-    glUniformMatrix3fv(_litUniforms.normalToWorld, 1, GL_FALSE, normalToWorld);
-    SetColor(_litUniforms.color, renderer.GetMaterial().GetColor());
-    glUniform3fv(_litUniforms.lightDirection, kMaxLights, _lightDirections.data());
-    glUniform1fv(_litUniforms.lightIntensity, kMaxLights, _lightIntensities.data());
-    glUniform3f(_litUniforms.eye, _eye.x, _eye.y, _eye.z);
-    _meshes.Draw(static_cast<PrimitiveType>(primitive));
+    const LitUniforms& uniforms = _litUniforms[seeThrough ? 1 : 0];
+    _lit[seeThrough ? 1 : 0].Use();
+    glUniformMatrix4fv(uniforms.modelViewProjection, 1, GL_FALSE, modelViewProjection.m);
+    glUniformMatrix4fv(uniforms.modelToWorld, 1, GL_FALSE, modelToWorld.m);
+    glUniformMatrix3fv(uniforms.normalToWorld, 1, GL_FALSE, normalToWorld);
+    SetColor(uniforms.color, renderer.GetMaterial().GetColor());
+    glUniform3fv(uniforms.lightDirection, kMaxLights, _lightDirections.data());
+    glUniform1fv(uniforms.lightIntensity, kMaxLights, _lightIntensities.data());
+    glUniform3f(uniforms.eye, _eye.x, _eye.y, _eye.z);
+    const float distance = Vector3::Distance(centre, _eye);
+    // Seen from outside, a closed see-through mesh shows only its near side: its far side would shade
+    // every pixel a second time for a rim that the near side's already draws.
+    const bool nearSideOnly =
+        seeThrough && primitive != PrimitiveType::Quad && distance > radius + kNearPlane;
+    if (nearSideOnly) glEnable(GL_CULL_FACE);
+    _meshes.Draw(primitive, distance > 0.0f ? radius / distance * _pixelsPerMetre : radius * _pixelsPerMetre);
+    if (nearSideOnly) glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& sprite) {
     const std::shared_ptr<const Sprite>& picture = sprite.GetSprite();
     if (!picture || picture->pixelsPerUnit <= 0.0f) return;
-    // Centred on its object, in its XY plane, facing along -z as a quad does.
-    const float halfWidth = 0.5f * static_cast<float>(picture->width) / picture->pixelsPerUnit;
-    const float halfHeight = 0.5f * static_cast<float>(picture->height) / picture->pixelsPerUnit;
+    const float width = static_cast<float>(picture->width) / picture->pixelsPerUnit;
+    const float height = static_cast<float>(picture->height) / picture->pixelsPerUnit;
+    const Matrix4x4& world = sprite.GetTransform().LocalToWorldMatrix();
+    // Left out when shrunk to nothing (a hidden menu's icons) or out of view, as meshes are.
+    if (!MayShow(world, 0.5f * std::hypot(width, height))) return;
+    const SpriteTextures::Visible* visible = _textures.Bind(picture);
+    const SpriteTextures::Visible part = visible ? *visible : SpriteTextures::Visible{};
+    if (part.right <= part.left || part.bottom <= part.top) return;
+    // Centred on its object, in its XY plane, facing along -z as a quad does; only the part that shows.
+    const float x0 = (part.left - 0.5f) * width, x1 = (part.right - 0.5f) * width;
+    const float y0 = (0.5f - part.bottom) * height, y1 = (0.5f - part.top) * height;
     _vertices.clear();
-    const Vector3 corners[] = {{-halfWidth, -halfHeight, 0},
-                               {halfWidth, -halfHeight, 0},
-                               {halfWidth, halfHeight, 0},
-                               {-halfWidth, halfHeight, 0}};
-    const float u[] = {0.0f, 1.0f, 1.0f, 0.0f};
-    const float v[] = {1.0f, 1.0f, 0.0f, 0.0f};
+    const Vector3 corners[] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    const float u[] = {part.left, part.right, part.right, part.left};
+    const float v[] = {part.bottom, part.bottom, part.top, part.top};
     for (int i : {0, 1, 2, 0, 2, 3}) AddVertex(corners[i], u[i], v[i]);
-    const FlatMode mode = _textures.Bind(picture) ? FlatMode::Picture : FlatMode::Plain;
-    DrawFlat(_viewProjection * ClipMatrix::FromAffine(sprite.GetTransform().LocalToWorldMatrix()),
-             sprite.GetMaterial().GetColor(), mode, GL_TRIANGLES);
+    DrawFlat(_viewProjection * ClipMatrix::FromAffine(world), sprite.GetMaterial().GetColor(),
+             visible ? FlatMode::Picture : FlatMode::Plain, GL_TRIANGLES);
 }
 
+// A ribbon facing the eye along each segment, the same few pixels wide however far it reaches.
 void SceneRenderer::DrawLine(const LineRenderer& line) {
     if (line.PositionCount() < 2) return;
+    const Transform& transform = line.GetTransform();
     _vertices.clear();
-    for (int i = 0; i < line.PositionCount(); ++i) AddVertex(line.GetPosition(i), 0.0f, 0.0f);
-    glLineWidth(2.0f);
-    DrawFlat(_viewProjection * ClipMatrix::FromAffine(line.GetTransform().LocalToWorldMatrix()),
-             line.GetMaterial().GetColor(), FlatMode::Plain, GL_LINE_STRIP);
+    // Half a pixel more each side, over which the edge fades out.
+    const float halfWidth = _lineHalfWidth + 0.5f;
+    Vector3 from = transform.TransformPoint(line.GetPosition(0));
+    for (int i = 1; i < line.PositionCount(); ++i) {
+        const Vector3 to = transform.TransformPoint(line.GetPosition(i));
+        const auto side = [&](Vector3 point) {
+            return Vector3::Cross(to - from, point - _eye).Normalized() *
+                   (halfWidth * Vector3::Distance(point, _eye) / _pixelsPerMetre);
+        };
+        const Vector3 fromSide = side(from), toSide = side(to);
+        const Vector3 corners[] = {from - fromSide, to - toSide, to + toSide, from + fromSide};
+        const float across[] = {-1.0f, -1.0f, 1.0f, 1.0f};
+        for (int k : {0, 1, 2, 0, 2, 3}) AddVertex(corners[k], halfWidth, across[k]);
+        from = to;
+    }
+    DrawFlat(_viewProjection, line.GetMaterial().GetColor(), FlatMode::Line, GL_TRIANGLES);
 }
 
 void SceneRenderer::DrawText(const Text& text) {
@@ -281,16 +321,71 @@ void SceneRenderer::DrawText(const Text& text) {
     if (content.empty()) return;
     // Centred on its object, in the object's XY plane, reading along its right axis.
     const float scale = kTextHeight / _glyphs.CapHeight();
+    const float width = Advance(content) * scale;
+    const Matrix4x4& world = text.GetTransform().LocalToWorldMatrix();
+    if (!MayShow(world, 0.5f * std::hypot(width, 2.0f * kTextHeight))) return;
+    _vertices.clear();
+    AddGlyphs(content, scale, -0.5f * width, -0.5f * kTextHeight);
+    _glyphs.Bind();
+    DrawFlat(_viewProjection * ClipMatrix::FromAffine(world), text.GetColor(), FlatMode::Glyphs,
+             GL_TRIANGLES);
+}
+
+void SceneRenderer::DrawOverlay(const std::vector<std::string>& lines, int width, int height) {
+    if (lines.empty() || width <= 0 || height <= 0) return;
+    // In pixels from the view's lower left; capitals a sixtieth of the view high, within what reads.
+    ClipMatrix pixels;
+    pixels.m[0] = 2.0f / static_cast<float>(width);
+    pixels.m[5] = 2.0f / static_cast<float>(height);
+    pixels.m[12] = -1.0f;
+    pixels.m[13] = -1.0f;
+    const float capHeight = std::clamp(static_cast<float>(height) / 60.0f, 6.0f, 16.0f);
+    const float scale = capHeight / _glyphs.CapHeight();
+    const float lineHeight = 1.9f * capHeight, margin = capHeight;
+    float widest = 0.0f;
+    for (const std::string& line : lines) widest = std::max(widest, Advance(line) * scale);
+    const float top = static_cast<float>(height) - margin;
+    const float bottom = top - lineHeight * static_cast<float>(lines.size()) - 0.6f * capHeight;
+    const float right = 3.0f * margin + widest;
+    glDisable(GL_DEPTH_TEST);
+    _vertices.clear();
+    const Vector3 corners[] = {{margin, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {margin, top, 0}};
+    for (int i : {0, 1, 2, 0, 2, 3}) AddVertex(corners[i], 0.0f, 0.0f);
+    DrawFlat(pixels, kOverlayBacking, FlatMode::Plain, GL_TRIANGLES);
+    _vertices.clear();
+    float baseline = top - lineHeight + 0.3f * capHeight;
+    for (const std::string& line : lines) {
+        AddGlyphs(line, scale, 2.0f * margin, baseline);
+        baseline -= lineHeight;
+    }
+    _glyphs.Bind();
+    DrawFlat(pixels, Color::white(), FlatMode::Glyphs, GL_TRIANGLES);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+float SceneRenderer::LargestScale(const Matrix4x4& world) {
+    return std::max(
+        {world.GetColumn(0).Magnitude(), world.GetColumn(1).Magnitude(), world.GetColumn(2).Magnitude()});
+}
+
+bool SceneRenderer::MayShow(const Matrix4x4& world, float radius) const {
+    const float scale = LargestScale(world);
+    return scale > 0.0f && _volume.MayShow(world.GetColumn(3), scale * radius);
+}
+
+float SceneRenderer::Advance(std::string_view content) const {
     float width = 0.0f;
     for (char c : content) width += _glyphs.Of(c).advance;
-    float pen = -0.5f * width;
-    const float baseline = -0.5f * _glyphs.CapHeight();
-    _vertices.clear();
+    return width;
+}
+
+void SceneRenderer::AddGlyphs(std::string_view content, float scale, float pen, float baseline) {
     for (char c : content) {
         const GlyphAtlas::Glyph& glyph = _glyphs.Of(c);
-        const float x0 = (pen + glyph.left) * scale;
+        const float x0 = pen + glyph.left * scale;
         const float x1 = x0 + glyph.width * scale;
-        const float y1 = (baseline + glyph.top) * scale;
+        const float y1 = baseline + glyph.top * scale;
         const float y0 = y1 - glyph.height * scale;
         AddVertex({x0, y0, 0}, glyph.u0, glyph.v1);
         AddVertex({x1, y0, 0}, glyph.u1, glyph.v1);
@@ -298,33 +393,21 @@ void SceneRenderer::DrawText(const Text& text) {
         AddVertex({x0, y0, 0}, glyph.u0, glyph.v1);
         AddVertex({x1, y1, 0}, glyph.u1, glyph.v0);
         AddVertex({x0, y1, 0}, glyph.u0, glyph.v0);
-        pen += glyph.advance;
+        pen += glyph.advance * scale;
     }
-    _glyphs.Bind();
-    DrawFlat(_viewProjection * ClipMatrix::FromAffine(text.GetTransform().LocalToWorldMatrix()),
-             text.GetColor(), FlatMode::Glyphs, GL_TRIANGLES);
 }
 
 void SceneRenderer::DrawFlat(const ClipMatrix& modelViewProjection, Color color, FlatMode mode,
                              GLenum primitive) {
-    _flat.Use();
-    glUniformMatrix4fv(_flatUniforms.modelViewProjection, 1, GL_FALSE, modelViewProjection.m);
-    SetColor(_flatUniforms.color, color);
-    glUniform1i(_flatUniforms.mode, static_cast<GLint>(mode));
+    const auto index = static_cast<std::size_t>(mode);
+    _flat[index].Use();
+    glUniformMatrix4fv(_flatUniforms[index].modelViewProjection, 1, GL_FALSE, modelViewProjection.m);
+    SetColor(_flatUniforms[index].color, color);
     glBindVertexArray(_dynamicArray);
     glBindBuffer(GL_ARRAY_BUFFER, _dynamicBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(float)), _vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(primitive, 0, static_cast<GLsizei>(_vertices.size() / kFloatsPerVertex));
-}
-
-void SceneRenderer::DrawFade() {
-    glDisable(GL_DEPTH_TEST);
-    _fadeProgram.Use();
-    glUniform4f(_fadeColor, 0.0f, 0.0f, 0.0f, _fadeValue);
-    glBindVertexArray(_emptyArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::AddVertex(Vector3 position, float u, float v) {

@@ -1,23 +1,46 @@
 #include "engine/render/gl/SpriteTextures.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 SpriteTextures::~SpriteTextures() {
     for (const Entry& entry : _entries) glDeleteTextures(1, &entry.texture);
 }
 
-bool SpriteTextures::Bind(const std::shared_ptr<const Sprite>& sprite) {
+const SpriteTextures::Visible* SpriteTextures::Bind(const std::shared_ptr<const Sprite>& sprite) {
     const std::size_t expected =
         static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4;
-    if (sprite->width <= 0 || sprite->height <= 0 || sprite->pixels.size() != expected) return false;
+    if (sprite->width <= 0 || sprite->height <= 0 || sprite->pixels.size() != expected) return nullptr;
     for (const Entry& entry : _entries)
         if (entry.sprite == sprite) {
             glBindTexture(GL_TEXTURE_2D, entry.texture);
-            return true;
+            return &entry.visible;
         }
     DropUnused();
-    _entries.push_back({sprite, Upload(*sprite)});
-    return true;
+    _entries.push_back({sprite, Upload(*sprite), VisiblePart(*sprite)});
+    return &_entries.back().visible;
+}
+
+SpriteTextures::Visible SpriteTextures::VisiblePart(const Sprite& sprite) {
+    // As clear as the shader leaves out; a margin keeps what smaller mipmap levels smear outwards.
+    constexpr std::uint8_t kClear = 4;
+    constexpr int kMargin = 4;
+    int left = sprite.width, top = sprite.height, right = -1, bottom = -1;
+    for (int y = 0; y < sprite.height; ++y)
+        for (int x = 0; x < sprite.width; ++x)
+            if (sprite.pixels[(static_cast<std::size_t>(y) * sprite.width + x) * 4 + 3] > kClear) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {0.0f, 0.0f, 0.0f, 0.0f};
+    const auto fraction = [](int pixel, int size) {
+        return static_cast<float>(std::clamp(pixel, 0, size)) / static_cast<float>(size);
+    };
+    return {fraction(left - kMargin, sprite.width), fraction(top - kMargin, sprite.height),
+            fraction(right + 1 + kMargin, sprite.width), fraction(bottom + 1 + kMargin, sprite.height)};
 }
 
 GLuint SpriteTextures::Upload(const Sprite& sprite) {
@@ -30,7 +53,7 @@ GLuint SpriteTextures::Upload(const Sprite& sprite) {
                  sprite.pixels.data());
     // Pictures are mostly drawn smaller than they are made.
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -16,13 +16,22 @@ public:
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-    // Binds the picture's texture, uploading it the first time; false for a picture without pixels.
-    bool Bind(const std::shared_ptr<const Sprite>& sprite);
+    // The part of a picture outside which it is wholly clear, as fractions of its width and height from
+    // its top left: drawing only that part leaves the same pixels and shades fewer.
+    struct Visible {
+        float left = 0.0f, top = 0.0f, right = 1.0f, bottom = 1.0f;
+    };
+
+    // Binds the picture's texture, uploading it the first time, and tells what of it shows; null for a
+    // picture without pixels.
+    const Visible* Bind(const std::shared_ptr<const Sprite>& sprite);
+    static Visible VisiblePart(const Sprite& sprite);
 
 private:
     struct Entry {
         std::shared_ptr<const Sprite> sprite;
         GLuint texture = 0;
+        Visible visible;
     };
 
     static GLuint Upload(const Sprite& sprite);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/gl/DriverLibraries.h"
+#include "engine/render/gl/RenderThreads.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ WindowView::WindowView(const char* title, int width, int height) : _window(Open(
 WindowView::~WindowView() = default;
 
 GLFWwindow* WindowView::Open(const char* title, int width, int height) {
+    RenderThreads::Choose();
     if (!glfwInit()) Fail("glfwInit");
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -95,8 +97,15 @@ void WindowView::Draw() {
     glfwGetFramebufferSize(_window.get(), &width, &height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // A minimised window has no pixels to draw.
-    if (width > 0 && height > 0) _renderer.Draw(width, height);
+    if (width > 0 && height > 0) {
+        _renderer.Draw(width, height);
+        _renderer.DrawOverlay(_overlay, width, height);
+    }
     glfwSwapBuffers(_window.get());
+}
+
+void WindowView::SetOverlay(const std::vector<std::string>& lines) {
+    if (lines != _overlay) _overlay = lines;
 }
 
 float WindowView::Aspect() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -33,8 +34,10 @@ public:
     bool Poll();
     // What the person did in the last Poll, in order.
     const std::vector<Input>& Inputs() const { return _inputs; }
-    // Draws the current engine's scene and shows it.
+    // Draws the current engine's scene, the overlay's lines over it, and shows it.
     void Draw();
+    // Lines of text over the view's upper left corner; none hides it.
+    void SetOverlay(const std::vector<std::string>& lines);
     // The view's width over its height.
     float Aspect() const;
 
@@ -55,4 +58,5 @@ private:
     // Made once the window's context is current, gone before the window is.
     SceneRenderer _renderer;
     std::vector<Input> _inputs;
+    std::vector<std::string> _overlay;
 };

@@ -21,9 +21,14 @@ struct Registry {
     std::map<std::string, std::shared_ptr<GattConnection>, std::less<>> connections;
 };
 
-// Never destroyed: connections still registered at exit keep their timers and callbacks.
+// Never destroyed: connections still registered at exit keep their timers and callbacks. Emptied when
+// the receiver goes: their disconnection can no longer be reported, and a later engine connects afresh.
 Registry& Connections() {
-    static auto* registry = new Registry;
+    static auto* registry = [] {
+        auto* created = new Registry;
+        Gatt::OnReceiverGone(&GattConnection::ForgetAll);
+        return created;
+    }();
     return *registry;
 }
 
@@ -163,6 +168,16 @@ void GattConnection::EndWithoutLink() {
     if (_connectionTimer) _connectionTimer->Close();
     _disconnected = true;
     OnDisconnect.Raise(shared_from_this());
+}
+
+void GattConnection::ForgetAll() {
+    std::map<std::string, std::shared_ptr<GattConnection>, std::less<>> forgotten;
+    {
+        std::lock_guard lock(Connections().mutex);
+        forgotten.swap(Connections().connections);
+        for (const auto& [address, connection] : forgotten) connection->_registered = false;
+    }
+    for (const auto& [address, connection] : forgotten) connection->_disconnected = true;
 }
 
 void GattConnection::OnDisconnectReport(std::string_view address) {

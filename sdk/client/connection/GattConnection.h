@@ -61,6 +61,10 @@ public:
 
     bool operator==(const GattConnection& other) const { return _address == other._address; }
 
+    // Lets go of every registered connection, unreported: the receiver through which their disconnection
+    // would come is gone. Each counts as disconnected and never touches its address's link again.
+    static void ForgetAll();
+
     // Raised on the main thread with this connection once the platform reported it disconnected (or at
     // once, on the thread that called Connect, when it could not start). Connect replaces the handlers
     // with its onDisconnect; add further ones on the main thread.

@@ -129,12 +129,12 @@ void GattConnector::TestConnections(const std::vector<GattScanner::ScanResult>& 
     {
         std::lock_guard queue(_queueMutex);
         if (_stopped) return;
-        // The result set may hold an address under two names; it is one device.
+        // Addresses tried before had their verdict; the result set may hold an address under two names,
+        // and it is one device.
         for (const auto& result : results) {
-            _testedAddresses.insert(result.address);
-            if (std::find(_futureConnections.begin(), _futureConnections.end(), result.address) ==
-                _futureConnections.end())
-                _futureConnections.push_back(result.address);
+            if (!_testedAddresses.insert(result.address).second) continue;
+            _scanner->MarkTried(result.address);
+            _futureConnections.push_back(result.address);
         }
     }
     ConnectNext();
@@ -146,8 +146,10 @@ void GattConnector::ConnectNext() {
     if (_stopped || _futureConnections.empty()) return;
     const std::string address = std::move(_futureConnections.front());
     _futureConnections.pop_front();
-    const auto conn = std::make_shared<GattConnection>(address, _subs, _acceptor);
+    const auto conn = std::make_shared<GattConnection>(address, _subs, JudgeNotingVerdicts(address));
     Logger().Trace("GattConnection({0})", address);
+    // A log sink may have stopped this connector (the queue lock is re-entrant).
+    if (_stopped) return;
     // Held until it is connecting, so that an acceptance on another thread either misses it or finds it
     // registered and disconnects it.
     std::lock_guard set(_connectionsMutex);
@@ -158,6 +160,36 @@ void GattConnector::ConnectNext() {
                   [weak = weak_from_this()](const std::shared_ptr<GattConnection>&) {
                       if (const auto self = weak.lock()) self->ConnectNext();
                   });
+}
+
+GattConnection::Acceptor GattConnector::JudgeNotingVerdicts(const std::string& address) {
+    return [weak = weak_from_this(), acceptor = _acceptor, address](Bytes data) {
+        bool accepted = false;
+        try {
+            accepted = acceptor(data);
+        } catch (...) {
+            if (const auto self = weak.lock()) self->OnVerdictAgainst(address);
+            throw;
+        }
+        if (!accepted)
+            if (const auto self = weak.lock()) self->OnVerdictAgainst(address);
+        return accepted;
+    };
+}
+
+void GattConnector::OnVerdictAgainst(const std::string& address) {
+    bool batchJudged;
+    {
+        // Both, in their order: a candidate leaves the queue and joins the set under the queue lock.
+        std::lock_guard queue(_queueMutex);
+        std::lock_guard set(_connectionsMutex);
+        _judgedAgainst.insert(address);
+        batchJudged = !_stopped && !_completed && _futureConnections.empty() &&
+                      std::all_of(_connections.begin(), _connections.end(), [this](const auto& conn) {
+                          return _judgedAgainst.contains(conn->Address());
+                      });
+    }
+    if (batchJudged && !_scanner->Scanning()) Scan();
 }
 
 void GattConnector::OnAccepted(const std::shared_ptr<GattConnection>& conn) {
@@ -181,6 +213,7 @@ void GattConnector::OnDeclined(const std::shared_ptr<GattConnection>& conn) {
     {
         std::lock_guard set(_connectionsMutex);
         std::erase(_connections, conn);
+        _judgedAgainst.erase(conn->Address());
         Logger().Trace("OnDeclined {0}. {1} remain.", conn->Address(), _connections.size());
         if (Logger().IsEnabledFor(LogLevel::Verbose))
             for (const auto& other : _connections) Logger().Verbose("Remains: {0}", other->Address());
@@ -208,7 +241,7 @@ void GattConnector::OnDeclined(const std::shared_ptr<GattConnection>& conn) {
     if (!scanAgain) return;
     if (candidatesWaiting)
         ConnectNext();
-    else
+    else if (!_scanner->Scanning())
         Scan();
 }
 

@@ -67,6 +67,11 @@ private:
     void OnScanFinish();
     void TestConnections(const std::vector<GattScanner::ScanResult>& results);
     void ConnectNext();
+    // The acceptor for one candidate, which tells the connector of every verdict against it (a decline,
+    // or bytes the acceptor cannot read). Such a candidate stays connected and judged until its time-out,
+    // but once every candidate of the batch gave one and none waits, the search goes on at once.
+    GattConnection::Acceptor JudgeNotingVerdicts(const std::string& address);
+    void OnVerdictAgainst(const std::string& address);
     void OnAccepted(const std::shared_ptr<GattConnection>& conn);
     void OnDeclined(const std::shared_ptr<GattConnection>& conn);
 
@@ -87,6 +92,8 @@ private:
     std::recursive_mutex _connectionsMutex;
     // In the order started; one per address.
     std::vector<std::shared_ptr<GattConnection>> _connections;
+    // Under the set lock: the addresses in the set that gave a verdict against themselves.
+    std::set<std::string, std::less<>> _judgedAgainst;
 
     const GattConnection::ConnectionCallback _onAccepted;
     std::atomic<bool> _completed{false};

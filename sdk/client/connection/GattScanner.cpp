@@ -116,7 +116,16 @@ std::vector<GattScanner::ScanResult> GattScanner::PopResults() {
     return std::exchange(_scanResults, {});
 }
 
+void GattScanner::MarkTried(std::string address) {
+    std::lock_guard filter(_filterMutex);
+    _tried.insert(std::move(address));
+}
+
 void GattScanner::Forget(std::string_view address) {
+    {
+        std::lock_guard filter(_filterMutex);
+        if (const auto tried = _tried.find(address); tried != _tried.end()) _tried.erase(tried);
+    }
     std::lock_guard results(_resultsMutex);
     const auto forgotten =
         std::erase_if(_scanResults, [&](const ScanResult& r) { return r.address == address; });
@@ -243,14 +252,14 @@ void GattScanner::ProcessScanResult(std::string_view address, std::string_view n
             return;
         std::lock_guard results(_resultsMutex);
         const bool limited = _maxDevices >= 1;
-        if (!limited || NewResults() < _maxDevices) {
+        if (!limited || NewUntried() < _maxDevices) {
             Logger().Trace("_scanResults.Add {0})({1}", address, adString);
             ScanResult result{std::string(name), std::string(address), adString};
             if (!Contains(result)) _scanResults.push_back(std::move(result));
         } else {
             Logger().Trace("Not adding {0}", adString);
         }
-        endsScan = limited && NewResults() >= _maxDevices;
+        endsScan = limited && NewUntried() >= _maxDevices;
     }
     // Called after releasing the locks: ending the scan goes on into the connector, which may scan again.
     // It claims the scan's end, which its time-out may have ended at the same moment.
@@ -262,6 +271,12 @@ bool GattScanner::Contains(const ScanResult& result) const {
     return std::any_of(_scanResults.begin(), _scanResults.end(), [&](const ScanResult& existing) {
         return std::hash<ScanResult>{}(existing) == hash && existing == result;
     });
+}
+
+std::ptrdiff_t GattScanner::NewUntried() const {
+    const auto from = std::min<std::ptrdiff_t>(_previouslyFound, std::ssize(_scanResults));
+    return std::count_if(_scanResults.begin() + from, _scanResults.end(),
+                         [this](const ScanResult& r) { return !_tried.contains(r.address); });
 }
 
 std::ptrdiff_t GattScanner::NewResults() const {

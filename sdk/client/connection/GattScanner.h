@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,9 @@ public:
               std::chrono::milliseconds timeout, int maxDevices);
     std::vector<ScanResult> PeekResults() const;
     std::vector<ScanResult> PopResults();
+    // An address its owner has tried: reporting it never counts towards a scan's device limit, so that
+    // a device passed over cannot end every scan before the others are heard.
+    void MarkTried(std::string address);
     // Drops the results of this address, so that the next scan that reports it finds it anew.
     void Forget(std::string_view address);
     void StopScanning();
@@ -73,6 +77,8 @@ private:
     // Under _resultsMutex.
     bool Contains(const ScanResult& result) const;
     std::ptrdiff_t NewResults() const;
+    // Under _filterMutex and _resultsMutex: the new results of addresses not tried.
+    std::ptrdiff_t NewUntried() const;
 
     // Guards the timer, the scan's number and, for writes, _isAccepting.
     mutable std::mutex _timerMutex;
@@ -83,6 +89,7 @@ private:
     mutable std::mutex _filterMutex;
     std::string _nameSubstring;
     int _maxDevices = 0;
+    std::set<std::string, std::less<>> _tried;
 
     std::atomic<bool> _isAccepting{true};
     std::atomic<bool> _scanning{false};

@@ -241,7 +241,11 @@ void BluetoothDeviceScript::Dispatch(std::string_view message, const std::vector
 
 void BluetoothDeviceScript::OnDiscoveredPeripheral(const std::vector<std::string_view>& fields) {
     const std::string_view address = fields[1];
-    const std::string_view name = fields[2];
+    // The RSSI and the advertisement are the last two fields, so a name that holds the separator spans
+    // every field between the address and them.
+    const std::string_view lastOfName = fields.size() >= 5 ? fields[fields.size() - 3] : fields[2];
+    const std::string_view name(
+        fields[2].data(), static_cast<std::size_t>(lastOfName.data() + lastOfName.size() - fields[2].data()));
     std::string entry = std::string(address) + "|" + std::string(name);
     SharedCallback<std::string_view, std::string_view> discovered;
     {
@@ -257,8 +261,8 @@ void BluetoothDeviceScript::OnDiscoveredPeripheral(const std::vector<std::string
     const auto advertised = Take(DiscoveredPeripheralWithAdvertisingInfoAction);
     if (!advertised) return;
     std::vector<std::uint8_t> bytes = std::move(_bytes);
-    Kavu::Util::Base64::Decode(fields[4], bytes);  // text that does not decode leaves no bytes
-    Call(advertised, address, name, ParseInt(fields[3]).value_or(0), Bytes(bytes));
+    Kavu::Util::Base64::Decode(fields.back(), bytes);  // text that does not decode leaves no bytes
+    Call(advertised, address, name, ParseInt(fields[fields.size() - 2]).value_or(0), Bytes(bytes));
     _bytes = std::move(bytes);
 }
 

@@ -1,5 +1,8 @@
 #include "sdk/client/transport/Gatt.h"
 
+#include <mutex>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
@@ -12,6 +15,16 @@ constexpr std::string_view kReceiverObjectName = "BluetoothLEReceiver";
 
 // Guarded by Gatt::ReceiverMutex().
 BluetoothDeviceScript* g_receiver = nullptr;
+
+struct ReceiverGoneHandlers {
+    std::mutex mutex;
+    std::vector<std::function<void()>> handlers;
+};
+
+ReceiverGoneHandlers& ReceiverGone() {
+    static auto* handlers = new ReceiverGoneHandlers;
+    return *handlers;
+}
 
 }  // namespace
 
@@ -44,8 +57,22 @@ void Gatt::InitSceneObject(Action action, ErrorAction errorAction) {
 }
 
 void Gatt::ForgetReceiver(const BluetoothDeviceScript& receiver) {
-    std::lock_guard lock(ReceiverMutex());
-    if (g_receiver == &receiver) g_receiver = nullptr;
+    {
+        std::lock_guard lock(ReceiverMutex());
+        if (g_receiver != &receiver) return;
+        g_receiver = nullptr;
+    }
+    std::vector<std::function<void()>> handlers;
+    {
+        std::lock_guard lock(ReceiverGone().mutex);
+        handlers = ReceiverGone().handlers;
+    }
+    for (const auto& handler : handlers) handler();
+}
+
+void Gatt::OnReceiverGone(std::function<void()> handler) {
+    std::lock_guard lock(ReceiverGone().mutex);
+    ReceiverGone().handlers.push_back(std::move(handler));
 }
 
 std::string Gatt::FullUUID(std::string_view uuid) {

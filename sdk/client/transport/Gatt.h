@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -68,6 +69,11 @@ public:
     // Finds or creates the persistent "BluetoothLEReceiver" object and its receiver, and sets the
     // receiver's initialised and error callbacks. Main thread.
     static void InitSceneObject(Action action, ErrorAction errorAction);
+
+    // Runs handler on the main thread whenever the receiver goes away (its engine ended, or the platform
+    // stack was de-initialised): nothing the platform would have reported through it comes any more, so
+    // what waits for such a report is let go. Kept for the life of the process; from any thread.
+    static void OnReceiverGone(std::function<void()> handler);
 
     // A 4-character short UUID expanded onto the Bluetooth base UUID; anything else unchanged.
     static std::string FullUUID(std::string_view uuid);

@@ -128,6 +128,31 @@ void OsxCentral::OnAdvertisement(const AdvertisementReport& report) {
     MessagingCentral::OnAdvertisement(report);
 }
 
+void OsxCentral::OnConnected(const std::string& address) {
+    {
+        std::lock_guard lock(_mutex);
+        _exchanging.insert(address);
+    }
+    GetRadio()->RequestMtu(address, kLinkMtu);
+    MessagingCentral::OnConnected(address);
+}
+
+void OsxCentral::OnMtuChanged(const std::string& address, int mtu) {
+    {
+        std::lock_guard lock(_mutex);
+        if (_exchanging.erase(address) > 0) return;
+    }
+    MessagingCentral::OnMtuChanged(address, mtu);
+}
+
+void OsxCentral::OnDisconnected(const std::string& address, DisconnectReason reason) {
+    {
+        std::lock_guard lock(_mutex);
+        _exchanging.erase(address);
+    }
+    MessagingCentral::OnDisconnected(address, reason);
+}
+
 bool OsxCentral::Ready() const {
     std::lock_guard lock(_mutex);
     return _initialized;

@@ -56,6 +56,14 @@ public:
     void Deliver(std::string_view message) const;
 
     void OnAdvertisement(const AdvertisementReport& report) override;
+    // As a Mac does, every new link exchanges its MTU at once, before anything is discovered or
+    // notified, and without telling the application.
+    void OnConnected(const std::string& address) override;
+    void OnMtuChanged(const std::string& address, int mtu) override;
+    void OnDisconnected(const std::string& address, DisconnectReason reason) override;
+
+    // The ATT MTU a Mac asks of every new link.
+    static constexpr int kLinkMtu = 185;
 
 private:
     bool Ready() const override;
@@ -70,6 +78,8 @@ private:
     bool _paused = false;
     bool _allowDuplicates = true;
     std::set<std::string> _reported;
+    // Links whose own MTU exchange has not finished.
+    std::set<std::string> _exchanging;
     std::vector<std::string> _held;
     // Last member: destroyed first, so no answer runs on a half-destroyed central.
     TimerGroup _timers;

@@ -15,6 +15,8 @@ namespace Kavu::Sim {
 class OsxLibraryHost {
 public:
     static constexpr std::string_view kName = "BluetoothLEOSX";
+    // The MTU the stack exchanges on every new link.
+    static constexpr int kLinkMtu = OsxCentral::kLinkMtu;
 
     // Throws std::runtime_error when the library cannot be loaded.
     explicit OsxLibraryHost(std::shared_ptr<Radio> radio);

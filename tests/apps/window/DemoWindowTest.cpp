@@ -288,9 +288,10 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(display.Get(), "Kavu demo")) != 0; }))
             << "no window opened:\n"
             << demo->Output();
+        // A window not drawn yet shows black.
         ASSERT_TRUE(WaitFor([&] {
             shot = Screenshot(display.Get(), window);
-            return ShareOf(shot, SceneRenderer::kBackground) > 0.2 && shown(shot);
+            return shot.Width() > 0 && ShareOf(shot, Color::black()) < 0.5 && shown(shot);
         })) << "the window never showed the scene:\n"
             << demo->Output();
         PngFile::Write(file + ".png", shot);
@@ -321,9 +322,12 @@ TEST_F(DemoWindowTest, LauncherClosesOnItsCloseButton) {
     ExpectCleanEnd();
 }
 
-// The panel is the haptics panel's colour, shaded by the lights.
+// The panel is the haptics panel's colour, shaded by the lights, on the plain background.
 TEST_F(DemoWindowTest, SensorSceneShowsItsObjectsAndStopsOnCtrlC) {
-    shown = [](const Image& image) { return ShareShaded(image, {0.2f, 0.2f, 0.25f}) > 0.01; };
+    shown = [](const Image& image) {
+        return ShareShaded(image, {0.2f, 0.2f, 0.25f}) > 0.01 &&
+               ShareOf(image, SceneRenderer::kBackground) > 0.2;
+    };
     Open({"--scene", "sensors"}, "window_sensors");
     demo->Interrupt();
     ExpectCleanEnd();
@@ -358,6 +362,98 @@ TEST_F(DemoWindowTest, PointerTakesOverAClickAndSpaceTapAndEscapeCloses) {
     SendInput(display.Get(), window, KeyRelease, escape, 0, 0);
     ExpectCleanEnd();
     EXPECT_NE(demo->Output().find("A person took over from the script."), std::string::npos);
+}
+
+// Whether then comes after the last first in the text.
+bool Follows(const std::string& text, const std::string& first, const std::string& then) {
+    const auto at = text.rfind(first);
+    return at != std::string::npos && text.find(then, at) != std::string::npos;
+}
+
+void Press(Display* display, Window window, KeySym key) {
+    const unsigned code = XKeysymToKeycode(display, key);
+    SendInput(display, window, KeyPress, code, 0, 0);
+    SendInput(display, window, KeyRelease, code, 0, 0);
+}
+
+void Click(Display* display, Window window, int x, int y) {
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    SendInput(display, window, ButtonPress, Button1, x, y);
+    SendInput(display, window, ButtonRelease, Button1, x, y);
+}
+
+// The share of the view's upper left corner that is the overlay's dark backing.
+double ShareDarkAtTheTopLeft(const Image& image) {
+    int dark = 0, all = 0;
+    for (int y = 12; y < 30; ++y)
+        for (int x = 12; x < 120; ++x, ++all)
+            dark += image.At(x, y).r + image.At(x, y).g + image.At(x, y).b < 120;
+    return static_cast<double>(dark) / all;
+}
+
+// Over the launcher the window shows its controls in a corner, over a dark backing; h hides them and
+// shows them again, and reaches no widget: the script goes on.
+TEST_F(DemoWindowTest, TheHelpOverlayShowsInACornerAndItsKeyHidesIt) {
+    shown = [](const Image& image) { return ShareDarkAtTheTopLeft(image) > 0.5; };
+    Open({}, "window_help");
+    Press(display.Get(), window, XK_h);
+    ASSERT_TRUE(WaitFor([&] { return ShareDarkAtTheTopLeft(Screenshot(display.Get(), window)) < 0.1; }))
+        << "the help did not hide";
+    Press(display.Get(), window, XK_h);
+    ASSERT_TRUE(WaitFor([&] { return ShareDarkAtTheTopLeft(Screenshot(display.Get(), window)) > 0.5; }))
+        << "the help did not come back";
+    demo->Interrupt();
+    ExpectCleanEnd();
+    EXPECT_EQ(demo->Output().find("A person took over from the script."), std::string::npos);
+}
+
+// Light key caps with dark characters on them: the share of the square about a point that is bright, and
+// the share that is dark.
+std::pair<double, double> Contrast(const Image& image, int x, int y, int half) {
+    int bright = 0, dark = 0, all = 0;
+    for (int row = y - half; row <= y + half; ++row)
+        for (int column = x - half; column <= x + half; ++column, ++all) {
+            const Image::Pixel p = image.At(column, row);
+            bright += p.r + p.g + p.b > 540;
+            dark += p.r + p.g + p.b < 300;
+        }
+    return {static_cast<double>(bright) / all, static_cast<double>(dark) / all};
+}
+
+// After the whole tour, which ends with the menu locked, a person unlocks it with the keys and the mouse
+// and opens the dialer: seconds later, when any fade into VR mode would be over, the keys still read,
+// light caps with dark digits.
+TEST_F(DemoWindowTest, AfterTheTourTheDialerOpenedByMouseShowsReadableKeys) {
+    Open({}, "window_after_tour");
+    // The tour's last steps lock the menu, as it starts, and turn the palm down.
+    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", "prompt hidden"); }))
+        << demo->Output();
+    Press(display.Get(), window, XK_u);
+    Click(display.Get(), window, kWidth / 2, kHeight / 4);
+    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", "menu open"); }))
+        << demo->Output();
+    Press(display.Get(), window, XK_d);
+    // The dialer's icon, the left of the three, a metre and a half ahead: hovered once the selector
+    // heeds the gaze, a second after the input method changed.
+    const int iconX = static_cast<int>(kWidth * 0.386);
+    XWarpPointer(display.Get(), None, window, 0, 0, 0, 0, iconX, kHeight / 2);
+    XFlush(display.Get());
+    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", "hover Dialer Icon"); }))
+        << demo->Output();
+    Click(display.Get(), window, iconX, kHeight / 2);
+    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", "menu app Dialer Icon"); }))
+        << demo->Output();
+    // The tour leaves the animation time at 0.1 s, in which a fade into VR mode takes a second.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    shot = Screenshot(display.Get(), window);
+    PngFile::Write("window_after_tour_dialer.png", shot);
+    // Key 5, in the middle of the pad.
+    const auto [bright, dark] =
+        Contrast(shot, static_cast<int>(kWidth * 0.478), static_cast<int>(kHeight * 0.526), 5);
+    EXPECT_GT(bright, 0.3) << "the key cap is not light";
+    EXPECT_GT(dark, 0.03) << "the digit does not show";
+    demo->Interrupt();
+    ExpectCleanEnd();
 }
 
 }  // namespace

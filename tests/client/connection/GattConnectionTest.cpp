@@ -1,4 +1,5 @@
 #include "sdk/client/connection/GattConnection.h"
+#include "sdk/client/transport/GattImpl.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -183,6 +184,27 @@ TEST_F(GattConnectionTest, WithoutSubscriptionsTheFirstCharacteristicMakesAMatch
     // Nothing cancelled the time-out.
     AdvanceMs(25000);
     EXPECT_EQ(gatt.Count("DisconnectPeripheral AA"), 1u);
+}
+
+// Its engine ended, or the stack was de-initialised: no disconnection will be reported through it, and
+// the next connection to the address connects.
+TEST_F(GattConnectionTest, AReceiverThatGoesLetsGoOfTheRegisteredConnections) {
+    const auto first = Connect("AA", Subscriptions({kOutput}), {}, 25000ms, "first ");
+    Peripheral("AA", {kOutput});
+    Notify("AA", kOutput, {1});
+    ASSERT_TRUE(first->Accepted());
+    GattImpl::Instance().DestroyReceiver();
+    engine.Step();
+    EXPECT_TRUE(first->Disconnected());
+    CreateReceiver();
+    first->Disconnect();
+    EXPECT_EQ(gatt.CountOf("DisconnectPeripheral"), 0u);
+    const auto second = Connect("AA", Subscriptions({kOutput}), {}, 25000ms, "second ");
+    EXPECT_FALSE(Logged("[GattConnection] Connection to this address exists"));
+    EXPECT_EQ(gatt.Count("ConnectToPeripheral AA"), 2u);
+    Peripheral("AA", {kOutput});
+    Notify("AA", kOutput, {1});
+    EXPECT_TRUE(second->Accepted());
 }
 
 // A duplicate ends at once, as its creator hears, and never touches the registered peer's link.

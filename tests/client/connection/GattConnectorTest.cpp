@@ -161,7 +161,8 @@ TEST_P(GattConnectorEnding, OnlyACandidateLostBeforeAnyVerdictIsFoundAgain) {
         ASSERT_EQ(gatt.Count("DisconnectPeripheral AA"), 1u);
     }
     DisconnectedReport("AA");
-    EXPECT_EQ(Scans(), 2u);
+    // A decline goes on scanning at once, so scans back off while the candidate waits for its time-out.
+    EXPECT_GE(Scans(), 2u);
 
     Discovered("AA", "My Watch");
     AdvanceMs(3000);
@@ -324,22 +325,51 @@ TEST_F(GattConnectorTest, StopAndDisconnectRacingTheEndOfAScanLeavesNoCandidate)
     EXPECT_THAT(Accepted(), IsEmpty());
 }
 
-TEST_F(GattConnectorTest, ADeclinedBatchScansAgainOnceItsLastCandidateIsGone) {
-    Start("watch", -1, [](Bytes) { return false; });
+// A log sink on the scan's timer thread stops the connector while the next candidate is being made.
+TEST_F(GattConnectorTest, AStopFromALogSinkBetweenTheEndOfAScanAndANewCandidateConnectsNothing) {
+    Start("", -1);
     Send("Initialized");
-    Discovered("AA", "Watch");
-    Candidate("AA");
-    Notify("AA", kOutput, {1});
-    EXPECT_TRUE(Logged("[GattConnection] Declining AA due to _acceptor"));
-
-    AdvanceMs(24999);
+    Discovered("AA", "");
+    Kavu::KavuLogger::SetPluginOutput([this](std::string_view line) {
+        if (line == "[GattConnector] GattConnection(AA)") connector->StopAndDisconnect();
+    });
+    AdvanceMs(3000);
+    Kavu::KavuLogger::SetPluginOutput(nullptr);
+    EXPECT_EQ(gatt.CountOf("ConnectToPeripheral"), 0u);
     EXPECT_EQ(gatt.CountOf("DisconnectPeripheral"), 0u);
-    AdvanceMs(1);
-    EXPECT_EQ(gatt.Count("DisconnectPeripheral AA"), 1u);
-    EXPECT_EQ(Scans(), 1u);
-    DisconnectedReport("AA");
-    EXPECT_EQ(Scans(), 2u);
-    EXPECT_THAT(Accepted(), IsEmpty());
+}
+
+// A candidate that declined, or sent what the acceptor cannot read, stays connected and judged until its
+// time-out; once every candidate of the batch gave such a verdict the search goes on at once, and a later
+// acceptance by the same candidate still wins.
+TEST_F(GattConnectorTest, ABatchJudgedAgainstScansAgainAtOnceAndItsCandidatesMayStillWin) {
+    // The first byte: 0 declines, 1 cannot be read, 2 accepts.
+    const struct {
+        const char* address;
+        std::uint8_t verdict;
+    } rows[] = {{"AA", 0}, {"BB", 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.address);
+        Start("watch", -1, [](Bytes data) {
+            if (data[0] == 1) throw std::runtime_error("Bytes are not a valid Update");
+            return data[0] == 2;
+        });
+        Send("Initialized");
+        Discovered(row.address, "Watch");
+        Candidate(row.address);
+        const std::size_t scans = Scans();
+        if (row.verdict == 1)
+            EXPECT_ANY_THROW(Notify(row.address, kOutput, {row.verdict}));
+        else
+            Notify(row.address, kOutput, {row.verdict});
+        EXPECT_EQ(Scans(), scans + 1);
+        EXPECT_EQ(gatt.CountOf("DisconnectPeripheral"), 0u);
+        Notify(row.address, kOutput, {2});
+        ASSERT_FALSE(Accepted().empty());
+        EXPECT_EQ(Accepted().back(), row.address);
+        connector.reset();
+        gatt.TakeCalls();
+    }
 }
 
 TEST_F(GattConnectorTest, WithoutAnOverallTimeoutItScansOn) {

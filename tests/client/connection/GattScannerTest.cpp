@@ -179,6 +179,24 @@ TEST_F(GattScannerTest, ResultsOfEarlierScansDoNotCountTowardsTheLimit) {
     EXPECT_THAT(Addresses(scanner->PeekResults()), ElementsAre("AA", "BB"));
 }
 
+// Even once the results are popped, a device its owner tried is collected but ends no scan, so that one
+// heard before the others every time cannot hide them; forgotten, it counts again.
+TEST_F(GattScannerTest, TriedAddressesNeverCountTowardsTheLimit) {
+    scanner->MarkTried("AA");
+    scanner->PopResults();
+    Scan("watch", 0ms, 1);
+    Discovered("AA", "Watch");
+    EXPECT_EQ(finished, 0);
+    Discovered("BB", "Watch");
+    EXPECT_EQ(finished, 1);
+    EXPECT_THAT(Addresses(scanner->PeekResults()), ElementsAre("AA", "BB"));
+
+    scanner->Forget("AA");
+    Scan("watch", 0ms, 1);
+    Discovered("AA", "Watch");
+    EXPECT_EQ(finished, 2);
+}
+
 // Equality says one device where the hash says two; the set keeps them apart, as a hash set that compares
 // full hash codes first does, and only identical address and name make one entry.
 TEST_F(GattScannerTest, ResultSetHoldsOneEntryPerAddressAndName) {

@@ -62,6 +62,14 @@ TEST_F(WatchHapticsTest, NothingIsWrittenBeforeAnyAcceptance) {
     EXPECT_EQ(gatt.CountOf("WriteCharacteristic"), 0u);
 }
 
+TEST_F(WatchHapticsTest, ANotANumberAmplitudeIsRefusedWithALogLine) {
+    AcceptPeer();
+    for (const float amplitude : {std::nanf(""), -std::nanf("")}) watch->Vibrate(500, amplitude);
+    EXPECT_EQ(gatt.CountOf("WriteCharacteristic"), 0u);
+    EXPECT_THAT(TakeJournal(), ElementsAre("[Watch] Vibrate refused: the amplitude is not a number",
+                                           "[Watch] Vibrate refused: the amplitude is not a number"));
+}
+
 TEST_F(WatchHapticsTest, AfterADisconnectionTheLastConnectionStillGetsTheBytes) {
     AcceptPeer();
     peer.ReportDisconnected();

@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       Quaternion::AngleAxis(10.0f, Vector3::up())}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WatchTrackerTest, KeepsItsPoseWhileDisconnectedAndItsReferencesAfterReconnecting) {
+TEST_F(WatchTrackerTest, KeepsItsPoseWhileDisconnectedAndFollowsTheHandOnceReconnected) {
     tracker.physiologicalConstraints = false;
     const Quaternion calibratedAt = Quaternion::Euler(0.0f, 30.0f, 0.0f);
     Calibrate(Quaternion::identity(), calibratedAt);
@@ -264,11 +264,16 @@ TEST_F(WatchTrackerTest, KeepsItsPoseWhileDisconnectedAndItsReferencesAfterRecon
     EXPECT_TRUE(Near(Watch().Position(), {0.5f, 0.0f, 0.0f}));
     EXPECT_TRUE(SameRotation(Watch().Rotation(), turn));
 
-    // Reconnected, but before the first sensor frame there is no orientation to pose with.
+    // Reconnected, before the first sensor frame: the watch is taken as not turned on the hand, and the
+    // object goes with the hand, turned as the hand turned since calibration.
+    const Quaternion handTurn = Quaternion::Euler(0.0f, 0.0f, 20.0f);
+    PoseHand({0.7f, 0.0f, 0.0f}, handTurn);
     feed.manager.Connect();
     feed.Connect();
     engine.Step();
-    EXPECT_TRUE(Near(Watch().Position(), {0.5f, 0.0f, 0.0f}));
+    EXPECT_TRUE(Near(Watch().Position(), {0.7f, 0.0f, 0.0f}));
+    EXPECT_TRUE(SameRotation(Watch().Rotation(), handTurn));
+    PoseHand({0.7f, 0.0f, 0.0f});
 
     feed.Orientation(calibratedAt);
     engine.Step();

@@ -2,7 +2,9 @@
 #include "engine/render/gl/SpriteFile.h"
 #include "shell/apps/MenuState.h"
 #include "shell/apps/ScaleOnHover.h"
+#include "shell/apps/ToggleVRMode.h"
 #include "shell/input/Clickable.h"
+#include "shell/input/ZentSettings.h"
 #include "shell/scene/LauncherScene.h"
 #include "tests/engine/render/gl/RenderFixture.h"
 
@@ -53,6 +55,26 @@ TEST_F(LauncherPictureTest, TheHoveredIconGlowsAndGoesBackWhenTheHoverEnds) {
 
     dialer.UnHover();
     EXPECT_EQ(IconBrightness(view.Capture(), LauncherScene::kDialerIcon), dialerBefore);
+}
+
+// Outside VR mode the room shows around the menu (its brown floor at the bottom of the view), in VR mode
+// the virtual world (a dark ground); the icons stand in front of either, as bright.
+TEST_F(LauncherPictureTest, TheMenuShowsInFrontOfTheRoomOutsideVRAndOfTheVirtualWorldInIt) {
+    const auto floor = [](const Image& image) { return image.At(kWidth / 5, kHeight - 3); };
+    const Image& room = view.Capture();
+    const Image::Pixel roomFloor = floor(room);
+    const int icon = IconBrightness(room, LauncherScene::kSettingsIcon);
+    EXPECT_GT(roomFloor.r, roomFloor.b + 20);
+
+    ZentSettings::SetAllowVR(true);
+    ToggleVRMode::SetVRActive();
+    // A full fade takes the fade's duration factor times the floor of the animation time: a second.
+    ASSERT_TRUE(engine.RunUntil([&] { return scene.vrFade->vrTransitionValue >= 1.0f; }, 3.0f));
+    const Image& world = view.Capture();
+    const Image::Pixel worldFloor = floor(world);
+    EXPECT_GE(worldFloor.b, worldFloor.r);
+    EXPECT_LT(Brightness(worldFloor), Brightness(roomFloor));
+    EXPECT_NEAR(IconBrightness(world, LauncherScene::kSettingsIcon), icon, icon * 0.01);
 }
 
 }  // namespace

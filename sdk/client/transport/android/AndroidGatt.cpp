@@ -28,6 +28,10 @@ std::shared_ptr<JavaObject> FindPlugin() {
 
 }  // namespace
 
+AndroidGatt::AndroidGatt() {
+    OnReceiverGone(&AndroidGatt::ReleasePlugin);
+}
+
 std::shared_ptr<JavaObject> AndroidGatt::Android() {
     std::lock_guard lock(_androidMutex);
     return _android;
@@ -47,6 +51,15 @@ void AndroidGatt::ObtainPlugin() {
         const JavaValue text = std::string(line);
         plugin->Call("androidBluetoothLog", std::span(&text, 1));
     });
+}
+
+void AndroidGatt::ReleasePlugin() {
+    std::shared_ptr<JavaObject> released;
+    {
+        std::lock_guard lock(_androidMutex);
+        released = std::move(_android);
+    }
+    if (released) Kavu::KavuLogger::SetPluginOutput({});
 }
 
 void AndroidGatt::CallPlugin(std::string_view method, std::initializer_list<JavaValue> arguments) {

@@ -25,9 +25,10 @@ public:
     static const std::string_view kPluginClassName;
     static constexpr std::string_view kLocationPermission = "android.permission.ACCESS_FINE_LOCATION";
 
-    AndroidGatt() = default;
+    AndroidGatt();
 
-    // The plugin singleton; null until an Initialize found it, then kept for the life of the process.
+    // The plugin singleton; null until an Initialize found it, then kept while the receiver lives: the
+    // plugin belongs to the engine that runs it, and the next Initialize finds it again.
     static std::shared_ptr<JavaObject> Android();
 
     void Log(const std::string& message) override;
@@ -70,6 +71,8 @@ private:
 
     // Finds the plugin singleton unless it is known already, and routes the SDK's log lines to it.
     static void ObtainPlugin();
+    // Lets the plugin go, with the log output that reaches it.
+    static void ReleasePlugin();
     // Calls a void method of the plugin; skipped while there is no plugin.
     static void CallPlugin(std::string_view method, std::initializer_list<JavaValue> arguments);
 

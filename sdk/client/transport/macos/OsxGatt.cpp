@@ -56,8 +56,15 @@ BluetoothDeviceScript* OsxGatt::Initialize(bool asCentral, bool asPeripheral, Ac
     // A plain function: the library may keep its address for the life of the process.
     BluetoothLEOSX::ConnectSendMessageCallback(&OsxGatt::SendMessageCallback);
     BluetoothLEOSX::OSXBluetoothLEInitialize(asCentral, asPeripheral);
-    std::lock_guard lock(ReceiverMutex());
-    return bluetoothDeviceScript();
+    BluetoothDeviceScript* receiver;
+    {
+        std::lock_guard lock(ReceiverMutex());
+        receiver = bluetoothDeviceScript();
+    }
+    // Connecting there goes to the Windows driver, which only polls and answers once initialised.
+    if (LinkRoute() == Route::WindowsDriver)
+        BluetoothLEW32::Instance().Initialize(receiver, asCentral, asPeripheral);
+    return receiver;
 }
 
 void OsxGatt::DeInitialize(Action action) {

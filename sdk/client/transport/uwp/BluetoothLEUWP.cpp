@@ -11,9 +11,17 @@ BluetoothLEUWP& BluetoothLEUWP::Instance() {
     static const std::shared_ptr<BluetoothLEUWP>* const instance = [] {
         auto* shared = new std::shared_ptr<BluetoothLEUWP>(std::make_shared<BluetoothLEUWP>(Passkey{}));
         (*shared)->_self = *shared;
+        Gatt::OnReceiverGone([uwp = shared->get()] { uwp->ForgetReceiver(); });
         return shared;
     }();
     return **instance;
+}
+
+void BluetoothLEUWP::ForgetReceiver() {
+    std::shared_ptr<UwpBluetooth> released;
+    std::lock_guard lock(_mutex);
+    _bluetoothDeviceScript.clear();
+    released = std::move(_stack);
 }
 
 std::shared_ptr<UwpBluetooth> BluetoothLEUWP::Stack() const {

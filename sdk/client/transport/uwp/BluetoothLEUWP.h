@@ -53,6 +53,9 @@ public:
     void OnWriteCompleted(const std::string& address, const std::string& characteristic) override;
 
 private:
+    // The receiver went: the stack it was initialised on is let go, and nothing is reported until the
+    // next Initialize.
+    void ForgetReceiver();
     // The platform's stack, or null when there is none (every request then does nothing).
     std::shared_ptr<UwpBluetooth> Stack() const;
     // To the receiver's OnBluetoothMessage, delivered on the main thread at the start of the next frame.

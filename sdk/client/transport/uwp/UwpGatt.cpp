@@ -26,6 +26,12 @@ BluetoothDeviceScript* UwpGatt::Initialize(bool asCentral, bool asPeripheral, Ac
         std::lock_guard lock(ReceiverMutex());
         receiver = bluetoothDeviceScript();
     }
+    if (InWindowsEditor()) {
+        // Connecting goes to the Windows driver there, which only polls and answers once initialised.
+        BluetoothLEW32::Instance().Initialize(receiver, asCentral, asPeripheral);
+        // The editor has no UWP stack; its missing is no error where the Windows driver stands in.
+        if (!UwpBluetooth::Current()) return receiver;
+    }
     BluetoothLEUWP::Instance().Initialize(receiver, asCentral, asPeripheral);
     return receiver;
 }

@@ -1,35 +1,49 @@
 #include "sdk/client/transport/windows/BleApi.h"
 
+#include "engine/core/EngineLog.h"
 #include "sdk/client/KavuLogger.h"
+
+namespace {
+
+namespace BleWinrt = Kavu::Util::BleWinrt;
+
+// On a desktop the SDK's lines have no output of their own: the engine's log shows what is missing too.
+void ReportMissing(Kavu::KavuLogger& logger, const std::string& text) {
+    logger.Error("{0}", text);
+    EngineLog::Error(text);
+}
+
+}  // namespace
 
 BleApi::BleApi(Kavu::KavuLogger& logger, std::string_view libraryName)
     : _libraryName(libraryName),
       _library(libraryName),
-      _startDeviceScan(Find<void(const char* const*, std::int32_t)>(logger, "StartDeviceScan")),
-      _pollDevice(Find<ScanStatus(DeviceUpdate*, Bool)>(logger, "PollDevice")),
-      _stopDeviceScan(Find<void()>(logger, "StopDeviceScan")),
-      _scanServices(Find<void(const char16_t*)>(logger, "ScanServices")),
-      _pollService(Find<ScanStatus(Service*, Bool)>(logger, "PollService")),
-      _scanCharacteristics(Find<void(const char16_t*, const char16_t*)>(logger, "ScanCharacteristics")),
-      _pollCharacteristic(Find<ScanStatus(Characteristic*, Bool)>(logger, "PollCharacteristic")),
-      _subscribeCharacteristic(Find<Bool(const char16_t*, const char16_t*, const char16_t*, Bool)>(
-          logger, "SubscribeCharacteristic")),
-      _pollData(Find<Bool(BLEData*, Bool)>(logger, "PollData")),
-      _sendData(Find<Bool(const BLEData*, Bool)>(logger, "SendData")),
-      _quit(Find<void()>(logger, "Quit")),
-      _getError(Find<void(ErrorMessage*)>(logger, "GetError")),
-      _disconnect(Find<void(const char16_t*)>(logger, "Disconnect")),
-      _registerLogCallback(Find<void(LogCallback)>(logger, "RegisterLogCallback")),
-      _pollDisconnected(_library.Find<Bool(DeviceUpdate*, Bool)>("PollDisconnected")) {
+      _startDeviceScan(Find<BleWinrt::StartDeviceScanFunction>(logger, "StartDeviceScan")),
+      _pollDevice(Find<BleWinrt::PollDeviceFunction>(logger, "PollDevice")),
+      _stopDeviceScan(Find<BleWinrt::StopDeviceScanFunction>(logger, "StopDeviceScan")),
+      _scanServices(Find<BleWinrt::ScanServicesFunction>(logger, "ScanServices")),
+      _pollService(Find<BleWinrt::PollServiceFunction>(logger, "PollService")),
+      _scanCharacteristics(Find<BleWinrt::ScanCharacteristicsFunction>(logger, "ScanCharacteristics")),
+      _pollCharacteristic(Find<BleWinrt::PollCharacteristicFunction>(logger, "PollCharacteristic")),
+      _subscribeCharacteristic(
+          Find<BleWinrt::SubscribeCharacteristicFunction>(logger, "SubscribeCharacteristic")),
+      _pollData(Find<BleWinrt::PollDataFunction>(logger, "PollData")),
+      _sendData(Find<BleWinrt::SendDataFunction>(logger, "SendData")),
+      _quit(Find<BleWinrt::QuitFunction>(logger, "Quit")),
+      _getError(Find<BleWinrt::GetErrorFunction>(logger, "GetError")),
+      _disconnect(Find<BleWinrt::DisconnectFunction>(logger, "Disconnect")),
+      _registerLogCallback(Find<BleWinrt::RegisterLogCallbackFunction>(logger, "RegisterLogCallback")),
+      _pollDisconnected(_library.Find<BleWinrt::PollDisconnectedFunction>("PollDisconnected")) {
     if (!_library.Loaded())
-        logger.Error("Cannot load the BLE library {0}: {1}", _libraryName, _library.LoadError());
+        ReportMissing(logger, "Cannot load the BLE library " + _libraryName + ": " + _library.LoadError());
 }
 
 template <class Function>
 Function* BleApi::Find(Kavu::KavuLogger& logger, std::string_view name) const {
     if (!_library.Loaded()) return nullptr;
     Function* found = _library.Find<Function>(name);
-    if (!found) logger.Error("The BLE library {0} has no function {1}", _libraryName, name);
+    if (!found)
+        ReportMissing(logger, "The BLE library " + _libraryName + " has no function " + std::string(name));
     return found;
 }
 

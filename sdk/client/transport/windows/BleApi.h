@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/BleWinrtAbi.h"
 #include "util/NativeLibrary.h"
 
 namespace Kavu {
@@ -22,40 +23,15 @@ class BleApi {
 public:
     static constexpr std::string_view kLibraryName = "BleWinrtDll";
 
-    // Booleans cross as 32-bit values, non-zero true.
-    using Bool = std::int32_t;
-    using LogCallback = void (*)(const char16_t* text);
-
-    enum class ScanStatus : std::int32_t { PROCESSING = 0, AVAILABLE = 1, FINISHED = 2 };
-
-    struct DeviceUpdate {
-        char16_t id[256];
-        bool isConnectable;
-        char16_t name[256];
-        std::uint8_t advData[32];
-        std::uint32_t advDataLen;
-    };
-
-    struct Service {
-        char16_t uuid[100];
-    };
-
-    struct Characteristic {
-        char16_t uuid[100];
-        char16_t userDescription[100];
-    };
-
-    struct BLEData {
-        std::uint8_t buf[512];
-        std::int16_t size;
-        char16_t deviceId[256];
-        char16_t serviceUuid[256];
-        char16_t characteristicUuid[256];
-    };
-
-    struct ErrorMessage {
-        char16_t msg[1024];
-    };
+    // The library's records and types, as both sides of its boundary declare them.
+    using Bool = Kavu::Util::BleWinrt::Bool;
+    using LogCallback = Kavu::Util::BleWinrt::LogCallback;
+    using ScanStatus = Kavu::Util::BleWinrt::ScanStatus;
+    using DeviceUpdate = Kavu::Util::BleWinrt::DeviceUpdate;
+    using Service = Kavu::Util::BleWinrt::Service;
+    using Characteristic = Kavu::Util::BleWinrt::Characteristic;
+    using BLEData = Kavu::Util::BleWinrt::BLEData;
+    using ErrorMessage = Kavu::Util::BleWinrt::ErrorMessage;
 
     // Loads the library and looks its functions up, logging what is missing through logger.
     explicit BleApi(Kavu::KavuLogger& logger, std::string_view libraryName = kLibraryName);
@@ -87,36 +63,19 @@ private:
 
     const std::string _libraryName;
     const Kavu::Util::NativeLibrary _library;
-    void (*_startDeviceScan)(const char* const*, std::int32_t);
-    ScanStatus (*_pollDevice)(DeviceUpdate*, Bool);
-    void (*_stopDeviceScan)();
-    void (*_scanServices)(const char16_t*);
-    ScanStatus (*_pollService)(Service*, Bool);
-    void (*_scanCharacteristics)(const char16_t*, const char16_t*);
-    ScanStatus (*_pollCharacteristic)(Characteristic*, Bool);
-    Bool (*_subscribeCharacteristic)(const char16_t*, const char16_t*, const char16_t*, Bool);
-    Bool (*_pollData)(BLEData*, Bool);
-    Bool (*_sendData)(const BLEData*, Bool);
-    void (*_quit)();
-    void (*_getError)(ErrorMessage*);
-    void (*_disconnect)(const char16_t*);
-    void (*_registerLogCallback)(LogCallback);
-    Bool (*_pollDisconnected)(DeviceUpdate*, Bool);
+    Kavu::Util::BleWinrt::StartDeviceScanFunction* _startDeviceScan;
+    Kavu::Util::BleWinrt::PollDeviceFunction* _pollDevice;
+    Kavu::Util::BleWinrt::StopDeviceScanFunction* _stopDeviceScan;
+    Kavu::Util::BleWinrt::ScanServicesFunction* _scanServices;
+    Kavu::Util::BleWinrt::PollServiceFunction* _pollService;
+    Kavu::Util::BleWinrt::ScanCharacteristicsFunction* _scanCharacteristics;
+    Kavu::Util::BleWinrt::PollCharacteristicFunction* _pollCharacteristic;
+    Kavu::Util::BleWinrt::SubscribeCharacteristicFunction* _subscribeCharacteristic;
+    Kavu::Util::BleWinrt::PollDataFunction* _pollData;
+    Kavu::Util::BleWinrt::SendDataFunction* _sendData;
+    Kavu::Util::BleWinrt::QuitFunction* _quit;
+    Kavu::Util::BleWinrt::GetErrorFunction* _getError;
+    Kavu::Util::BleWinrt::DisconnectFunction* _disconnect;
+    Kavu::Util::BleWinrt::RegisterLogCallbackFunction* _registerLogCallback;
+    Kavu::Util::BleWinrt::PollDisconnectedFunction* _pollDisconnected;
 };
-
-static_assert(sizeof(bool) == 1);
-static_assert(sizeof(BleApi::DeviceUpdate) == 1064);
-static_assert(offsetof(BleApi::DeviceUpdate, id) == 0 &&
-              offsetof(BleApi::DeviceUpdate, isConnectable) == 512 &&
-              offsetof(BleApi::DeviceUpdate, name) == 514 &&
-              offsetof(BleApi::DeviceUpdate, advData) == 1026 &&
-              offsetof(BleApi::DeviceUpdate, advDataLen) == 1060);
-static_assert(sizeof(BleApi::Service) == 200 && offsetof(BleApi::Service, uuid) == 0);
-static_assert(sizeof(BleApi::Characteristic) == 400 && offsetof(BleApi::Characteristic, uuid) == 0 &&
-              offsetof(BleApi::Characteristic, userDescription) == 200);
-static_assert(sizeof(BleApi::BLEData) == 2050);
-static_assert(offsetof(BleApi::BLEData, buf) == 0 && offsetof(BleApi::BLEData, size) == 512 &&
-              offsetof(BleApi::BLEData, deviceId) == 514 && offsetof(BleApi::BLEData, serviceUuid) == 1026 &&
-              offsetof(BleApi::BLEData, characteristicUuid) == 1538);
-static_assert(sizeof(BleApi::ErrorMessage) == 2048 && offsetof(BleApi::ErrorMessage, msg) == 0);
-static_assert(sizeof(BleApi::ScanStatus) == 4);

@@ -47,7 +47,7 @@ std::u16string Braced(const std::string& uuid) {
 }
 
 template <class Container>
-bool Contains(const Container& container, const std::string& value) {
+bool Contains(const Container& container, const typename Container::value_type& value) {
     return std::find(container.begin(), container.end(), value) != container.end();
 }
 
@@ -59,7 +59,24 @@ BluetoothLEW32& BluetoothLEW32::Instance() {
     return *instance;
 }
 
-BluetoothLEW32::BluetoothLEW32() : _api(Logger()) {}
+BluetoothLEW32::BluetoothLEW32() : _api(Logger()) {
+    Gatt::OnReceiverGone([this] { ForgetReceiver(); });
+}
+
+void BluetoothLEW32::ForgetReceiver() {
+    // Its routines ended with it, a connect routine under way among them.
+    _bluetoothDeviceScript = nullptr;
+    _connecting = false;
+    ScanEnabled = false;
+    {
+        std::lock_guard lock(_stateMutex);
+        _connectingId.clear();
+        ToConnect.clear();
+        SubscribedUUIDs.clear();
+    }
+    std::lock_guard lock(_discoveryMutex);
+    DiscoveryMessages.clear();
+}
 
 void BluetoothLEW32::LibLog(const char16_t* text) {
     if (text) LibLogger().Trace(WithoutBraces(Utf16::ToUtf8(text)));
@@ -143,7 +160,14 @@ void BluetoothLEW32::DisconnectPeripheral(const std::string& id) {
         waiting = queued != ToConnect.end();
         if (waiting) ToConnect.erase(queued);
     }
-    if (!waiting) _api.Disconnect(Utf16::FromUtf8(id).c_str());
+    if (!waiting) {
+        {
+            // A connect routine under way for it must not open it again after its waits.
+            std::lock_guard lock(_stateMutex);
+            if (_connectingId == id) _connectingCancelled = true;
+        }
+        _api.Disconnect(Utf16::FromUtf8(id).c_str());
+    }
     ForgetSubscriptions(id);
     Queue("DisconnectedPeripheral~" + id);
 }
@@ -151,13 +175,13 @@ void BluetoothLEW32::DisconnectPeripheral(const std::string& id) {
 void BluetoothLEW32::ForgetSubscriptions(const std::string& id) {
     // Subscriptions end with the link; the next connection to the device subscribes again.
     std::lock_guard lock(_stateMutex);
-    std::erase_if(SubscribedUUIDs, [&](const std::string& key) { return key.starts_with(id); });
+    std::erase_if(SubscribedUUIDs, [&](const Subscribed& subscribed) { return subscribed.id == id; });
 }
 
 void BluetoothLEW32::SubscribeCharacteristicWithDeviceAddress(const std::string& id,
                                                               const std::string& serviceUuid,
                                                               const std::string& characteristicUuid) {
-    const std::string key = id + serviceUuid + characteristicUuid;
+    const Subscribed key{id, serviceUuid, characteristicUuid};
     bool exists;
     {
         std::lock_guard lock(_stateMutex);
@@ -180,8 +204,8 @@ void BluetoothLEW32::UnSubscribeCharacteristic(const std::string& id, const std:
     bool subscribed;
     {
         std::lock_guard lock(_stateMutex);
-        const auto found =
-            std::find(SubscribedUUIDs.begin(), SubscribedUUIDs.end(), id + serviceUuid + characteristicUuid);
+        const auto found = std::find(SubscribedUUIDs.begin(), SubscribedUUIDs.end(),
+                                     Subscribed{id, serviceUuid, characteristicUuid});
         subscribed = found != SubscribedUUIDs.end();
         if (subscribed) SubscribedUUIDs.erase(found);
     }
@@ -280,7 +304,7 @@ Coroutine BluetoothLEW32::PollDevice() {
 }
 
 void BluetoothLEW32::StartConnecting() {
-    Engine::Current().StartCoroutine(_ConnectToPeripheral(1));
+    if (BluetoothDeviceScript* receiver = _polled.Get()) receiver->StartCoroutine(_ConnectToPeripheral(1));
 }
 
 bool BluetoothLEW32::Waiting() {
@@ -305,6 +329,11 @@ Coroutine BluetoothLEW32::_ConnectToPeripheral(int tries) {
         _connecting = false;
         co_return;
     }
+    {
+        std::lock_guard lock(_stateMutex);
+        _connectingId = id;
+        _connectingCancelled = false;
+    }
     Logger().Trace("BleW32: _ConnectToPeripheral " + id);
     Queue("ConnectedPeripheral~" + id);
     std::vector<std::string> services;
@@ -316,13 +345,23 @@ Coroutine BluetoothLEW32::_ConnectToPeripheral(int tries) {
             tries, services.size(), characteristics.size(), id);
     }
     co_await Delay(500ms);
-    SendMessages();
+    if (!ConnectCancelled()) SendMessages();
+    {
+        std::lock_guard lock(_stateMutex);
+        _connectingId.clear();
+    }
     _connecting = false;
+}
+
+bool BluetoothLEW32::ConnectCancelled() {
+    std::lock_guard lock(_stateMutex);
+    return _connectingCancelled;
 }
 
 Coroutine BluetoothLEW32::_Connect(std::string id, std::vector<std::string>& knownServices,
                                    std::vector<std::string>& knownCharacs) {
     co_await Delay(1000ms);
+    if (ConnectCancelled()) co_return;
     const std::u16string wideId = Utf16::FromUtf8(id);
     _api.ScanServices(wideId.c_str());
     co_await NextFrame();
@@ -340,6 +379,7 @@ Coroutine BluetoothLEW32::_Connect(std::string id, std::vector<std::string>& kno
         Logger().Trace("Service discovered: " + uuid);
     }
     for (const std::string& service : knownServices) {
+        if (ConnectCancelled()) co_return;
         if (service.empty()) continue;
         if (!Contains(Kavu::GattServices::RelevantServiceUuids, service)) {
             Logger().Trace("Ignoring service " + service);

@@ -55,6 +55,8 @@ private:
     BluetoothLEW32();
 
     static void LibLog(const char16_t* text);
+    // The receiver went, and with it its routines: what was queued, subscribed or found is let go.
+    void ForgetReceiver();
 
     Coroutine PollDevice();
     Coroutine _ConnectToPeripheral(int tries);
@@ -69,6 +71,7 @@ private:
     void Queue(std::string message);
     void QueueDiscovery(std::string message);
     bool Waiting();
+    bool ConnectCancelled();
     void ForgetSubscriptions(const std::string& id);
 
     BleApi _api;
@@ -84,8 +87,17 @@ private:
     std::atomic<bool> ScanEnabled{false};
     std::mutex _stateMutex;
     std::vector<std::string> _advertisedServices;
-    std::vector<std::string> SubscribedUUIDs;
+    struct Subscribed {
+        std::string id;
+        std::string service;
+        std::string characteristic;
+        bool operator==(const Subscribed&) const = default;
+    };
+    std::vector<Subscribed> SubscribedUUIDs;
     std::deque<std::string> ToConnect;
+    // The address the connect routine is connecting, and whether it was disconnected meanwhile.
+    std::string _connectingId;
+    bool _connectingCancelled = false;
 
     std::mutex _discoveryMutex;
     std::deque<std::string> DiscoveryMessages;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "sim/platform/windows/library/WinrtStack.h"
 
@@ -112,3 +113,21 @@ Bool PollDisconnected(DeviceUpdate* device, Bool /*block*/) {
 }
 
 }  // extern "C"
+
+// Each defined with the type the SDK calls it through.
+namespace Abi = Kavu::Util::BleWinrt;
+static_assert(std::is_same_v<decltype(StartDeviceScan), Abi::StartDeviceScanFunction>);
+static_assert(std::is_same_v<decltype(PollDevice), Abi::PollDeviceFunction>);
+static_assert(std::is_same_v<decltype(StopDeviceScan), Abi::StopDeviceScanFunction>);
+static_assert(std::is_same_v<decltype(ScanServices), Abi::ScanServicesFunction>);
+static_assert(std::is_same_v<decltype(PollService), Abi::PollServiceFunction>);
+static_assert(std::is_same_v<decltype(ScanCharacteristics), Abi::ScanCharacteristicsFunction>);
+static_assert(std::is_same_v<decltype(PollCharacteristic), Abi::PollCharacteristicFunction>);
+static_assert(std::is_same_v<decltype(SubscribeCharacteristic), Abi::SubscribeCharacteristicFunction>);
+static_assert(std::is_same_v<decltype(PollData), Abi::PollDataFunction>);
+static_assert(std::is_same_v<decltype(SendData), Abi::SendDataFunction>);
+static_assert(std::is_same_v<decltype(Quit), Abi::QuitFunction>);
+static_assert(std::is_same_v<decltype(GetError), Abi::GetErrorFunction>);
+static_assert(std::is_same_v<decltype(Disconnect), Abi::DisconnectFunction>);
+static_assert(std::is_same_v<decltype(RegisterLogCallback), Abi::RegisterLogCallbackFunction>);
+static_assert(std::is_same_v<decltype(PollDisconnected), Abi::PollDisconnectedFunction>);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -51,6 +52,7 @@ protected:
 
     ~BluezFixture() override {
         engine.reset();
+        // What the backend logged tells why a test failed.
         if (HasFailure())
             for (const std::string& line : log.Take()) std::fprintf(stderr, "%s\n", line.c_str());
     }
@@ -69,15 +71,11 @@ protected:
         return RunUntil(
             [&] { return std::find(messages.begin(), messages.end(), message) != messages.end(); });
     }
-    bool ReceivedStartingWith(const std::string& prefix) { return !WaitForStartingWith(prefix).empty(); }
-    std::string WaitForStartingWith(const std::string& prefix) {
-        std::string found;
-        RunUntil([&] {
-            for (const std::string& message : messages)
-                if (message.starts_with(prefix)) found = message;
-            return !found.empty();
+    bool ReceivedStartingWith(const std::string& prefix) {
+        return RunUntil([&] {
+            return std::any_of(messages.begin(), messages.end(),
+                               [&](const std::string& message) { return message.starts_with(prefix); });
         });
-        return found;
     }
     // Lets what is in flight arrive, then the messages since the last call.
     std::vector<std::string> Settle() {

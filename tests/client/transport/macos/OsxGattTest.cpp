@@ -224,6 +224,20 @@ TEST_P(OsxGattLinkTest, ConnectWriteAndDisconnectGoWhereThePlatformSays) {
 INSTANTIATE_TEST_SUITE_P(Settings, OsxGattLinkTest, ::testing::ValuesIn(kLinkCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Connecting from the Windows editor goes to the Windows driver, which the backend initialises.
+TEST_F(OsxGattLinkTest, InTheWindowsEditorInitializeStartsTheWindowsDriverThatAnswersAConnection) {
+    Application::SetPlatform(RuntimePlatform::WindowsEditor);
+    const auto windows = std::make_shared<ScriptedWinrtStack>();
+    const std::shared_ptr<Kavu::Sim::Winrt::WinrtStack> attached = windows;
+    AttachWindowsStack()(&attached);
+    Initialized();
+    std::vector<std::string> connected;
+    gatt.ConnectToPeripheral("AA:BB", [&](SV address) { connected.emplace_back(address); }, {}, {}, {});
+    engine.RunFor(1.0f);
+    AttachWindowsStack()(nullptr);
+    EXPECT_EQ(connected, std::vector<std::string>{"AA:BB"});
+}
+
 TEST_F(OsxGattTest, RequestMtuInTheEditorAnswersZeroBeforeCallingTheLibrary) {
     Initialized();
     TakeCalls();

@@ -231,6 +231,24 @@ TEST_F(UwpGattTest, InTheWindowsEditorStopScanAndConnectGoToTheWindowsDriver) {
               lines.end());
 }
 
+// The editor has no UWP stack; connecting goes to the Windows driver, which the backend initialises.
+TEST_F(UwpGattTest, InTheWindowsEditorInitializeStartsTheWindowsDriverThatAnswersAConnection) {
+    UwpBluetooth::Unregister(*stack);
+    Play(RuntimePlatform::WindowsEditor, true);
+    const auto windows = std::make_shared<ScriptedWinrtStack>();
+    const std::shared_ptr<Kavu::Sim::Winrt::WinrtStack> attached = windows;
+    AttachWindowsStack()(&attached);
+    const auto errors = Initialize();
+    engine.RunFor(0.1f);
+    std::vector<std::string> connected;
+    gatt.ConnectToPeripheral("AA:BB", [&](SV address) { connected.emplace_back(address); }, {}, {}, {});
+    engine.RunFor(1.0f);
+    AttachWindowsStack()(nullptr);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(initialized, 1);
+    EXPECT_EQ(connected, std::vector<std::string>{"AA:BB"});
+}
+
 TEST_F(UwpGattTest, ReadForANewAddressLeavesAnEmptyInnerMap) {
     Play(RuntimePlatform::WSAPlayer, false);
     Initialize();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/EngineLog.h"
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/windows/BleApi.h"
 #include "sim/platform/windows/library/BleWinrtTypes.h"
@@ -14,19 +16,12 @@ namespace {
 
 namespace Library = Kavu::Sim::Winrt;
 
-// The SDK's view of the records and the stand-in library's own agree field by field.
-static_assert(sizeof(BleApi::DeviceUpdate) == sizeof(Library::DeviceUpdate) &&
-              offsetof(BleApi::DeviceUpdate, name) == offsetof(Library::DeviceUpdate, name) &&
-              offsetof(BleApi::DeviceUpdate, advDataLen) == offsetof(Library::DeviceUpdate, advDataLen));
-static_assert(sizeof(BleApi::Characteristic) == sizeof(Library::Characteristic) &&
-              offsetof(BleApi::Characteristic, userDescription) ==
-                  offsetof(Library::Characteristic, userDescription));
-static_assert(sizeof(BleApi::BLEData) == sizeof(Library::BLEData) &&
-              offsetof(BleApi::BLEData, size) == offsetof(Library::BLEData, size) &&
-              offsetof(BleApi::BLEData, characteristicUuid) ==
-                  offsetof(Library::BLEData, characteristicUuid));
-static_assert(sizeof(BleApi::Service) == sizeof(Library::Service) &&
-              sizeof(BleApi::ErrorMessage) == sizeof(Library::ErrorMessage));
+// The SDK calls the library through the records its stand-in is defined with, not copies of them.
+static_assert(std::is_same_v<BleApi::DeviceUpdate, Library::DeviceUpdate> &&
+              std::is_same_v<BleApi::Service, Library::Service> &&
+              std::is_same_v<BleApi::Characteristic, Library::Characteristic> &&
+              std::is_same_v<BleApi::BLEData, Library::BLEData> &&
+              std::is_same_v<BleApi::ErrorMessage, Library::ErrorMessage>);
 
 Kavu::KavuLogger& Logger() {
     static Kavu::KavuLogger logger("BluetoothLEW32");
@@ -54,13 +49,22 @@ void ExpectNothingFound(const BleApi& api) {
     api.RegisterLogCallback(nullptr);
 }
 
-TEST(BleApi, AMissingLibraryIsOneErrorLineAndEveryCallFindsNothing) {
+// The SDK's log line, and the engine's, which a desktop shows.
+TEST(BleApi, AMissingLibraryIsOneErrorLineInEachLogAndEveryCallFindsNothing) {
     LoggedLines log;
+    std::vector<std::string> engineErrors;
+    const LogType least = EngineLog::Least();
+    const EngineLog::Sink previous = EngineLog::SetSink([&](LogType type, std::string_view line) {
+        if (type == LogType::Error) engineErrors.emplace_back(line);
+    });
     const BleApi api(Logger(), "KavuNoSuchBleLibrary");
+    EngineLog::SetSink(previous, least);
     const std::vector<std::string> lines = log.Take();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("[BluetoothLEW32] Cannot load the BLE library KavuNoSuchBleLibrary: "))
         << lines[0];
+    ASSERT_EQ(engineErrors.size(), 1u);
+    EXPECT_EQ("[BluetoothLEW32] " + engineErrors[0], lines[0]);
     ExpectNothingFound(api);
     api.Quit();
     BleApi::ErrorMessage error{};

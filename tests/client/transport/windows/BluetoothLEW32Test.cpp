@@ -114,6 +114,24 @@ TEST_F(BluetoothLEW32Test, TheOnlyWaitingAddressDisconnectedBeforeItsTurnLeavesL
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("connected ") + kOther), lines.end());
 }
 
+// Between "ConnectedPeripheral~" and the service scan: the routine goes no further and opens nothing.
+TEST_F(BluetoothLEW32Test, ADisconnectDuringTheConnectRoutinesWaitsEndsIt) {
+    ServeProtocol(kWatch);
+    ServeProtocol(kOther);
+    Connect(kWatch);
+    engine.RunUntil([&] { return !journal.empty(); }, 5.0f);
+    ASSERT_EQ(TakeJournal(), std::vector<std::string>{std::string("connected ") + kWatch});
+    Disconnect(kWatch);
+    RunFor(4.0f);
+    EXPECT_TRUE(CallsStartingWith("ScanServices").empty());
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{std::string("gone ") + kWatch,
+                                                       std::string("disconnected ") + kWatch}));
+    Connect(kOther);
+    RunFor(4.0f);
+    EXPECT_EQ(CallsStartingWith("ScanServices"),
+              std::vector<std::string>{std::string("ScanServices ") + kOther});
+}
+
 struct Advertisement {
     const char* name;
     std::uint32_t advDataLen;
@@ -209,6 +227,24 @@ TEST_F(BluetoothLEW32Test, SubscribingTwiceWarnsAndStillReportsAndADisconnectEnd
     stack->TakeCalls();
     subscribe();
     EXPECT_EQ(stack->TakeCalls(), std::vector<std::string>{subscribed});
+}
+
+// An address that begins with another's keeps its subscription when the other disconnects.
+TEST_F(BluetoothLEW32Test, DisconnectingOneAddressEndsOnlyItsOwnSubscriptions) {
+    const std::string longer = std::string(kWatch) + "0";
+    const auto subscribe = [&](const std::string& address) {
+        gatt.SubscribeCharacteristicWithDeviceAddress(
+            address, kService, kCharacteristic, [](std::string_view, std::string_view) {},
+            [](std::string_view, std::string_view, Bytes) {});
+    };
+    subscribe(kWatch);
+    subscribe(longer);
+    Disconnect(kWatch);
+    stack->TakeCalls();
+    subscribe(longer);
+    EXPECT_TRUE(CallsStartingWith("Subscribe").empty());
+    subscribe(kWatch);
+    EXPECT_EQ(CallsStartingWith("Subscribe").size(), 1u);
 }
 
 TEST_F(BluetoothLEW32Test, ALostLinkIsReportedAndEndsItsSubscriptions) {
