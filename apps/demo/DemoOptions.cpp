@@ -135,7 +135,9 @@ Options (each also as --name=value):
   --link-loss-every SECONDS  walk out of the watch's range every SECONDS (the watch reconnects each time)
   --platform NAME            the platform played, each with its own backend and BLE stack stand-in:
                              android (the headset, default), android-jvm (the headset with the plugin
-                             as a Java class in a Java virtual machine), windows-editor, macos-editor or uwp
+                             as a Java class in a Java virtual machine), windows-editor, macos-editor,
+                             uwp, or linux (a Linux desktop: BlueZ's API served by our bluetoothd on a
+                             private bus); bluez is a Linux desktop on this machine's BlueZ and adapter
   --snapshot FILE            with --virtual: write the headset's view as a PNG picture, drawn with no display
   --at SECONDS               the virtual time of the picture (default: the end of the run)
   --size WIDTHxHEIGHT        the picture's size in pixels, or the window's at its start (default 1280x720)

@@ -176,6 +176,10 @@ int Run(const DemoOptions& options) {
     // lines (the tracker writes one per frame) would drown the events.
     LogCapture log(LogType::Warning);
     const PlatformChoice platform = PlatformChoice::Parse(options.platform);
+    if (const auto missing = platform.Unavailable()) {
+        std::cerr << *missing << "\n";
+        return 1;
+    }
     const auto wrist = std::make_shared<UserWatchSource>();
     // Opened first, so that a run with no display ends before it starts.
     const std::unique_ptr<WindowView> window = options.window ? OpenWindow(options) : nullptr;

@@ -1,12 +1,17 @@
 #include "apps/platform/PlatformChoice.h"
 
+#include <sdbus-c++/sdbus-c++.h>
+
 #include <array>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
 #include "sim/platform/android/AndroidBlePlugin.h"
 #include "sim/platform/android/AndroidPluginRegistration.h"
+#include "sim/platform/linux/BluezDaemon.h"
+#include "sim/platform/linux/BusDaemon.h"
 #include "sim/platform/macos/OsxLibraryHost.h"
 #include "sim/platform/uwp/UwpStackRegistration.h"
 #include "sim/platform/windows/WindowsBleLibrary.h"
@@ -16,12 +21,14 @@ using namespace Kavu::Sim;
 namespace {
 
 // Each in the setting where its backend connects.
-constexpr std::array<PlatformChoice, 5> kChoices = {{
+constexpr std::array<PlatformChoice, 7> kChoices = {{
     {"android", RuntimePlatform::Android, false},
     {"android-jvm", RuntimePlatform::Android, false, true},
     {"windows-editor", RuntimePlatform::WindowsEditor, true},
     {"macos-editor", RuntimePlatform::OSXEditor, true},
     {"uwp", RuntimePlatform::WSAPlayer, false},
+    {"linux", RuntimePlatform::LinuxPlayer, false},
+    {"bluez", RuntimePlatform::LinuxPlayer, false},
 }};
 
 struct AndroidStack {
@@ -30,7 +37,38 @@ struct AndroidStack {
     AndroidPluginRegistration registration{std::string(AndroidGatt::kPluginClassName), plugin};
 };
 
+// A Linux desktop whose system bus is a private one, where our bluetoothd serves the radio.
+struct LinuxStack {
+    explicit LinuxStack(const std::shared_ptr<Radio>& radio)
+        : daemon(BluezDaemon::Start(radio, bus.Address())) {
+        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.Address().c_str(), 1);
+    }
+    BusDaemon bus;
+    std::shared_ptr<BluezDaemon> daemon;
+};
+
+bool BluezOnSystemBus() {
+    try {
+        const auto connection = sdbus::createSystemBusConnection();
+        const auto bus = sdbus::createProxy(*connection, "org.freedesktop.DBus", "/org/freedesktop/DBus");
+        bool owned = false;
+        bus->callMethod("NameHasOwner")
+            .onInterface("org.freedesktop.DBus")
+            .withArguments("org.bluez")
+            .storeResultsTo(owned);
+        return owned;
+    } catch (const sdbus::Error&) {
+        return false;
+    }
+}
+
 }  // namespace
+
+std::optional<std::string> PlatformChoice::Unavailable() const {
+    if (IsReal() && !BluezOnSystemBus())
+        return "no BlueZ on the system bus: start bluetoothd, or use --platform linux";
+    return std::nullopt;
+}
 
 PlatformChoice PlatformChoice::Parse(std::string_view name) {
     for (const PlatformChoice& choice : kChoices)
@@ -61,6 +99,8 @@ std::shared_ptr<void> PlatformChoice::Install(const std::shared_ptr<Radio>& radi
             return std::make_shared<WindowsBleLibrary>(radio);
         case RuntimePlatform::OSXEditor:
             return std::make_shared<OsxLibraryHost>(radio);
+        case RuntimePlatform::LinuxPlayer:
+            return IsReal() ? nullptr : std::make_shared<LinuxStack>(radio);
         default:
             return std::make_shared<UwpStackRegistration>(radio);
     }

@@ -40,15 +40,44 @@ bool VirtualClock::Cancel(TimerId id) {
 
 void VirtualClock::Advance(std::chrono::microseconds span) {
     const std::chrono::microseconds target = Now() + span;
-    if (AnyDueBy(target)) {
-        if (_worker.joinable()) {
-            _toWorker.Send(target);
-            _fromWorker.Receive();
-        } else {
-            RunDue(target);
-        }
+    // What was asked since the last advance is taken at this time.
+    Settle();
+    {
+        std::lock_guard still(_stillMutex);
+        if (AnyDueBy(target)) RunDueOnHandlerThread(target);
+        _now.store(target, std::memory_order_release);
     }
-    _now.store(target, std::memory_order_release);
+    // What the steps deliver may schedule timers at once; those run before the frame goes on.
+    while (Settle() && AnyDueBy(target)) {
+        std::lock_guard still(_stillMutex);
+        RunDueOnHandlerThread(target);
+    }
+}
+
+void VirtualClock::RunDueOnHandlerThread(std::chrono::microseconds limit) {
+    if (_worker.joinable()) {
+        _toWorker.Send(limit);
+        _fromWorker.Receive();
+    } else {
+        RunDue(limit);
+    }
+}
+
+VirtualClock::SettleId VirtualClock::AddSettle(std::function<void()> settle) {
+    std::lock_guard lock(_settleMutex);
+    _settles.emplace(++_lastSettle, std::move(settle));
+    return _lastSettle;
+}
+
+void VirtualClock::RemoveSettle(SettleId id) {
+    std::lock_guard lock(_settleMutex);
+    _settles.erase(id);
+}
+
+bool VirtualClock::Settle() {
+    std::lock_guard lock(_settleMutex);
+    for (const auto& [id, settle] : _settles) EngineLog::Guard(settle);
+    return !_settles.empty();
 }
 
 bool VirtualClock::AnyDueBy(std::chrono::microseconds limit) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -28,9 +29,21 @@ public:
     bool Cancel(TimerId id) override;
     void WaitFrame(std::chrono::microseconds frameInterval) override { Advance(frameInterval); }
 
-    // Moves time forward by span, firing due timers. Call from one thread at a time (the main thread).
-    // With HandlerThread::Advancing, the handlers run inside this call, on its thread.
+    // Moves time forward by span, firing due timers, then waits for the settle steps. Call from one thread
+    // at a time (the main thread). With HandlerThread::Advancing, the handlers run inside this call, on its
+    // thread.
     void Advance(std::chrono::microseconds span);
+
+    // Work outside the clock that runs in wall time (a bus between processes): an advance calls every
+    // settle step on its own thread before time moves and again once it has moved (and after any timer
+    // that fell due meanwhile), each returning when what it had in flight has been delivered. Removing
+    // waits for a step that is running.
+    using SettleId = std::uint64_t;
+    SettleId AddSettle(std::function<void()> settle);
+    void RemoveSettle(SettleId id);
+    // Held by a thread of such work while it acts on the clock, so that what it does falls between two
+    // moves of time, never amid one: an advance waits for it, and it waits for time to stop moving.
+    std::unique_lock<std::mutex> HoldStill() { return std::unique_lock(_stillMutex); }
 
 private:
     // One direction of the hand-over. Each direction has its own lock, and the notifying side releases
@@ -51,10 +64,20 @@ private:
     // On the worker: runs the due timers one by one, moving time to each one's deadline.
     void RunDue(std::chrono::microseconds limit);
     void Work();
+    void RunDueOnHandlerThread(std::chrono::microseconds limit);
+    // Whether there was any settle step to run.
+    bool Settle();
 
     std::atomic<std::chrono::microseconds> _now{};
     std::mutex _timersMutex;
     TimerQueue _timers;
+
+    // Held while time moves.
+    std::mutex _stillMutex;
+    // Held while the steps run, so that a removed step never runs again.
+    std::mutex _settleMutex;
+    std::map<SettleId, std::function<void()>> _settles;
+    SettleId _lastSettle = 0;
 
     // To the worker: the end of a span to run, or nothing to stop. Back: the span is done.
     Handover<std::optional<std::chrono::microseconds>> _toWorker;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,11 +22,13 @@
 #include "sim/platform/android/AndroidPluginRegistration.h"
 #include "sim/platform/android/jvm/JvmMachine.h"
 #include "sim/platform/android/jvm/JvmPluginHost.h"
+#include "sim/platform/linux/BluezDaemon.h"
 #include "sim/platform/macos/OsxLibraryHost.h"
 #include "sim/platform/uwp/UwpStackRegistration.h"
 #include "sim/platform/windows/WindowsBleLibrary.h"
 #include "sim/radio/Radio.h"
 #include "sim/scenario/ScenarioSource.h"
+#include "tests/support/PrivateBus.h"
 
 using namespace Kavu::Sim;
 
@@ -91,12 +94,33 @@ std::shared_ptr<void> InstallUwp(const std::shared_ptr<Radio>& radio) {
     return std::make_shared<UwpStackRegistration>(radio);
 }
 
+// A Linux desktop: the Linux backend on the system bus, which is a private one where our bluetoothd serves
+// the radio, its notifications through sockets or, where it offers none, as values.
+std::shared_ptr<void> InstallLinux(const std::shared_ptr<Radio>& radio,
+                                   BluezDaemon::Notifications notifications) {
+    Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+    Application::SetIsEditor(false);
+    struct Installed {
+        Installed(const std::shared_ptr<Radio>& radio, BluezDaemon::Notifications notifications)
+            : daemon(BluezDaemon::Start(radio, bus.Address(), notifications)) {
+            ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.Address().c_str(), 1);
+        }
+        PrivateBus bus;
+        std::shared_ptr<BluezDaemon> daemon;
+    };
+    return std::make_shared<Installed>(radio, notifications);
+}
+
 const std::vector<Backend> kBackends = {
     {"android", InstallAndroid},
     {"android-jvm", InstallAndroidJvm},
     {"windows-editor", InstallWindowsEditor},
     {"macos-editor", InstallMacEditor},
     {"uwp", InstallUwp},
+    {"linux",
+     [](const auto& radio) { return InstallLinux(radio, BluezDaemon::Notifications::SocketsOrValues); }},
+    {"linux-values",
+     [](const auto& radio) { return InstallLinux(radio, BluezDaemon::Notifications::ValuesOnly); }},
 };
 
 // A scene with a watch manager, and a radio with one simulated watch and whatever decoys a test adds. The

@@ -23,6 +23,24 @@ TEST(AdvertisingDataTest, ShortensANameTooLongForTheScanResponse) {
     EXPECT_EQ(AdvertisingData::Build("", {}), (std::vector<std::uint8_t>{2, AdvertisingData::Flags, 6}));
 }
 
+TEST(AdvertisingDataTest, ServiceUuidsReadBackInFullForm) {
+    const std::string watch = Kavu::Util::Uuid::Full(Kavu::GattServices::InteractionServiceUUID);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::string> uuids;
+    } cases[] = {
+        {"built", AdvertisingData::Build("Kavu Watch", {watch}), {watch}},
+        {"no services", AdvertisingData::Build("Kavu Watch", {}), {}},
+        {"16-bit list of two",
+         {5, AdvertisingData::CompleteServiceUuids16, 0x0d, 0x18, 0x0f, 0x18},
+         {"0000180d-0000-1000-8000-00805f9b34fb", "0000180f-0000-1000-8000-00805f9b34fb"}},
+        {"structure past the end", {9, AdvertisingData::CompleteServiceUuids16, 0x0d, 0x18}, {}},
+        {"zero length ends", {0, 3, AdvertisingData::CompleteServiceUuids16, 0x0d, 0x18}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AdvertisingData::ServiceUuids(c.bytes), c.uuids) << c.name;
+}
+
 TEST(UuidTest, FullFormsAndBytes) {
     const struct {
         const char* given;

@@ -7,8 +7,9 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libsystemd.so.0\n";
 }
 
-// Expected, so not listed at every exit.
-extern "C" const char* __lsan_default_options() {
+// Expected, so not listed at every exit. Weak: a program that also starts a Java virtual machine takes the
+// machine's options, which say the same.
+extern "C" __attribute__((weak)) const char* __lsan_default_options() {
     return "print_suppressions=0";
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -83,6 +84,33 @@ TEST_P(VirtualClockTest, ThrowingHandlerDoesNotStopLaterTimers) {
     clock.Schedule(2us, [&] { fired.Add(2, clock.Now()); });
     clock.Advance(5us);
     EXPECT_EQ(fired.events.size(), 1u);
+}
+
+TEST_P(VirtualClockTest, SettleRunsBeforeAndAfterTimeMovesAndWhatItStartsRunsInTheSameAdvance) {
+    Fired fired;
+    int settles = 0;
+    const auto id = clock.AddSettle([&] {
+        fired.Add(100 + settles, clock.Now());
+        // A message that arrived in wall time and starts a radio step at once.
+        if (settles++ == 1) clock.Schedule(0us, [&] { fired.Add(1, clock.Now()); });
+    });
+    clock.Advance(5ms);
+    EXPECT_EQ(fired.events, (std::vector<std::pair<int, std::chrono::microseconds>>{
+                                {100, 0ms}, {101, 5ms}, {1, 5ms}, {102, 5ms}}));
+
+    clock.RemoveSettle(id);
+    clock.Advance(5ms);
+    EXPECT_EQ(settles, 3);
+}
+
+TEST_P(VirtualClockTest, TimeDoesNotMoveWhileHeldStill) {
+    std::optional<std::unique_lock<std::mutex>> still = clock.HoldStill();
+    std::thread advancing([&] { clock.Advance(5ms); });
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(clock.Now(), 0ms);
+    still.reset();
+    advancing.join();
+    EXPECT_EQ(clock.Now(), 5ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(HandlerThreads, VirtualClockTest,
