@@ -53,7 +53,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // This one only notes that the class has no Update of its own, so that frames skip the call; an
+    // override never calls it.
+    virtual void Update() { _updateIsEmpty = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -89,6 +91,7 @@ private:
     bool _live = false;
     bool _started = false;
     bool _updatesEarly = false;
+    bool _updateIsEmpty = false;
     bool _destroyRequested = false;
     bool _destroyed = false;
 };

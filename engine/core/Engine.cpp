@@ -194,7 +194,7 @@ void Engine::RunComponents() {
                 Component& component = object.ComponentAt(j);
                 if (starting)
                     component.RunStart();
-                else if (!component._updatesEarly)
+                else if (!component._updatesEarly && !component._updateIsEmpty)
                     component.RunUpdate();
             }
         }

@@ -20,7 +20,7 @@ Transform::~Transform() {
     for (Transform* child : _children) {
         child->_parent = nullptr;
         child->Object().HierarchyChanged();
-        child->Changed();
+        child->Changed(Change::Everything);
     }
 }
 
@@ -36,7 +36,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
     Object().HierarchyChanged();
-    Changed();
+    Changed(Change::Everything);
 
     if (!worldPositionStays) return;
     SetPosition(position);
@@ -98,11 +98,15 @@ Vector3 Transform::LossyScale() const {
             Vector3::Dot(Forward(), TransformVector(Vector3::forward()))};
 }
 
-void Transform::Changed() {
-    if (_worldStale) return;
+void Transform::Changed(Change change) {
+    const bool linear = change == Change::Everything;
+    if (_worldStale && (_linearStale || !linear)) return;
+    const bool wasKept = !_worldStale;
     _worldStale = true;
-    for (TransformObserver* observer : _observers) observer->WorldMatrixChanged();
-    for (Transform* child : _children) child->Changed();
+    _linearStale = _linearStale || linear;
+    if (wasKept)
+        for (TransformObserver* observer : _observers) observer->WorldMatrixChanged();
+    for (Transform* child : _children) child->Changed(change);
 }
 
 void Transform::RemoveObserver(TransformObserver& observer) {
@@ -111,9 +115,19 @@ void Transform::RemoveObserver(TransformObserver& observer) {
 
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
     if (!_worldStale) return _world;
-    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    if (_linearStale) {
+        const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+        _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    } else {
+        // The same sums as the product's translation column, so the matrix is the same to the bit.
+        const Vector3 at =
+            _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+        _world.m[0][3] = at.x;
+        _world.m[1][3] = at.y;
+        _world.m[2][3] = at.z;
+    }
     _worldStale = false;
+    _linearStale = false;
     _inverseStale = true;
     ++_worldGeneration;
     return _world;

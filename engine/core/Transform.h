@@ -43,17 +43,17 @@ public:
     Vector3 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(Vector3 position) {
         _localPosition = position;
-        Changed();
+        Changed(Change::Translation);
     }
     Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion rotation) {
         _localRotation = rotation;
-        Changed();
+        Changed(Change::Everything);
     }
     Vector3 LocalScale() const { return _localScale; }
     void SetLocalScale(Vector3 scale) {
         _localScale = scale;
-        Changed();
+        Changed(Change::Everything);
     }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
@@ -108,10 +108,14 @@ public:
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
 private:
+    // What a change leaves of the kept matrix: a move alone keeps its rotation and scale (a moving
+    // object then costs one point's transform, not a matrix product), as it does below it.
+    enum class Change { Translation, Everything };
+
     // Marks the cached matrices of this transform and all below it as stale. A stale transform's
-    // descendants are all stale already (a matrix is only computed after its parent's), so the walk stops
-    // there.
-    void Changed();
+    // descendants are all stale already, at least as much (a matrix is only computed after its
+    // parent's), so the walk stops there.
+    void Changed(Change change);
 
     SceneObject& _owner;
     Transform* _parent = nullptr;
@@ -122,6 +126,8 @@ private:
     Vector3 _localScale = Vector3::one();
     mutable Matrix4x4 _world;
     mutable bool _worldStale = true;
+    // The rotation and scale part of _world too, not only its translation.
+    mutable bool _linearStale = true;
     mutable std::uint32_t _worldGeneration = 0;
     mutable std::optional<Matrix4x4> _inverse;
     mutable bool _inverseStale = true;

@@ -31,11 +31,22 @@ float Fade(float t) {
 // Dot product of the fractional offset with one of eight lattice gradients: (1, 1), (-1, 1), (1, -1),
 // (-1, -1), (1, 0), (-1, 0), (0, 1), (0, -1). Looked up rather than switched on, as the hashes are
 // random and a branch on them is mispredicted half the time.
+constexpr std::array<float, 8> kGradientX = {1, -1, 1, -1, 1, -1, 0, 0};
+constexpr std::array<float, 8> kGradientY = {1, 1, -1, -1, 0, 0, 1, -1};
+
 float Gradient(int hash, float x, float y) {
-    static constexpr float kX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
-    static constexpr float kY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
-    return kX[hash & 7] * x + kY[hash & 7] * y;
+    return kGradientX[hash & 7] * x + kGradientY[hash & 7] * y;
 }
+
+// The x gradient at each lattice point of the row y = 0, both hashes taken: noise along that row (a
+// drift's) reads one table instead of two dependent ones.
+constexpr std::array<float, 257> MakeRowZeroGradients() {
+    std::array<float, 257> table{};
+    for (int i = 0; i < 257; ++i) table[i] = kGradientX[kPermutation[kPermutation[i]] & 7];
+    return table;
+}
+
+constexpr std::array<float, 257> kRowZeroGradients = MakeRowZeroGradients();
 
 // A whole float's place on the 256-cell lattice; through 32 bits where it fits, the cheaper conversion.
 int LatticeIndex(float whole) {
@@ -94,12 +105,18 @@ int Mathf::RoundToInt(float value) {
 
 float Mathf::PerlinNoise(float x, float y) {
     const float fx = Floor(x);
-    const float fy = Floor(y);
     const int ix = LatticeIndex(fx);
-    const int iy = LatticeIndex(fy);
     const float dx = x - fx;
-    const float dy = y - fy;
     const float u = Fade(dx);
+    // On the row y = 0 the y gradients meet a zero offset and the upper row has no weight.
+    if (y == 0.0f) {
+        const float row =
+            LerpUnclamped(kRowZeroGradients[ix] * dx, kRowZeroGradients[ix + 1] * (dx - 1.0f), u);
+        return Clamp01((row + 1.0f) * 0.5f);
+    }
+    const float fy = Floor(y);
+    const int iy = LatticeIndex(fy);
+    const float dy = y - fy;
     const float v = Fade(dy);
 
     const int a = kPermutation[ix] + iy;

@@ -90,6 +90,18 @@ TEST(MathfTest, PerlinNoiseVariesAlongTheAxisTheShellSamples) {
     EXPECT_EQ(Mathf::PerlinNoise(1.25f, 2.5f), Mathf::PerlinNoise(1.25f, 2.5f));
 }
 
+TEST(MathfTest, PerlinNoiseOnTheRowZeroIsThatOfEveryRowThatRepeatsIt) {
+    // The lattice repeats every 256 cells, so rows 0, 256 and -256 carry the same noise; row 0 has a
+    // shorter way of its own, which must give the same bits.
+    const float xs[] = {0.0f,     0.3f,    -0.3f,    1.0f, 254.99f, 255.5f,
+                        255.999f, -255.5f, 4097.25f, 9e6f, -9e6f,   3e9f};
+    for (const float x : xs)
+        for (const float y : {0.0f, -0.0f}) {
+            EXPECT_EQ(Mathf::PerlinNoise(x, y), Mathf::PerlinNoise(x, 256.0f)) << x << ", " << y;
+            EXPECT_EQ(Mathf::PerlinNoise(x, y), Mathf::PerlinNoise(x, -256.0f)) << x << ", " << y;
+        }
+}
+
 TEST(MathfTest, PerlinNoiseKeepsItsValues) {
     // Drifts recorded before depend on these exact values, on and off the lattice rows.
     struct Sample {

@@ -306,6 +306,91 @@ TEST_F(TransformTest, LocalToWorldMatrixFollowsEveryChangeUpTheChain) {
     EXPECT_TRUE(agrees()) << "made a root";
 }
 
+// The matrix composed from scratch up the chain, as a transform computes it on its first reading.
+Matrix4x4 Composed(const Transform& transform) {
+    const Matrix4x4 local =
+        Matrix4x4::TRS(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
+    return transform.Parent() ? Composed(*transform.Parent()) * local : local;
+}
+
+bool SameBits(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            if (a.m[row][column] != b.m[row][column]) return false;
+    return true;
+}
+
+// A moved transform keeps its matrix's rotation and scale and takes only the new translation; whatever
+// else changes before the next reading, at any level, must still give the whole matrix anew.
+TEST_F(TransformTest, KeptMatrixAfterMovesIsTheComposedOneToTheBit) {
+    struct Case {
+        const char* name;
+        void (*change)(Transform& grandparent, Transform& parent, Transform& child);
+    };
+    const Case cases[] = {
+        {"child moved",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetLocalPosition({0.1f, 0.2f, 0.3f});
+         }},
+        {"child moved, then turned",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetLocalPosition({0.1f, 0.2f, 0.3f});
+             c.SetLocalRotation(Quaternion::Euler(5.0f, 0.0f, 0.0f));
+         }},
+        {"child turned, then moved",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetLocalRotation(Quaternion::Euler(5.0f, 0.0f, 0.0f));
+             c.SetLocalPosition({0.1f, 0.2f, 0.3f});
+         }},
+        {"child moved, then scaled",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetPosition({-1.0f, 0.5f, 2.0f});
+             c.SetLocalScale({0.5f, 0.5f, 0.5f});
+         }},
+        {"parent moved",
+         [](Transform&, Transform& p, Transform&) {
+             p.SetLocalPosition({3.0f, -1.0f, 0.0f});
+         }},
+        {"parent moved, then turned",
+         [](Transform&, Transform& p, Transform&) {
+             p.SetLocalPosition({3.0f, -1.0f, 0.0f});
+             p.Rotate({0.0f, 30.0f, 0.0f});
+         }},
+        {"parent moved and read, then turned",
+         [](Transform&, Transform& p, Transform&) {
+             p.SetLocalPosition({3.0f, -1.0f, 0.0f});
+             p.LocalToWorldMatrix();
+             p.Rotate({0.0f, 30.0f, 0.0f});
+         }},
+        {"child moved, then grandparent scaled",
+         [](Transform& g, Transform&, Transform& c) {
+             c.SetLocalPosition({0.1f, 0.2f, 0.3f});
+             g.SetLocalScale({1.0f, 3.0f, 0.5f});
+         }},
+        {"child moved, then re-parented",
+         [](Transform& g, Transform&, Transform& c) {
+             c.SetLocalPosition({0.1f, 0.2f, 0.3f});
+             c.SetParent(&g);
+         }},
+    };
+    for (const Case& each : cases) {
+        Transform& grandparent = MakeParent();
+        Transform& parent = Make("middle");
+        Transform& child = Make("child");
+        parent.SetParent(&grandparent, false);
+        parent.SetLocalRotation(Quaternion::Euler(10.0f, 20.0f, 30.0f));
+        child.SetParent(&parent, false);
+        child.SetLocalScale({1.5f, 0.75f, 2.0f});
+        child.LocalToWorldMatrix();
+        each.change(grandparent, parent, child);
+        EXPECT_TRUE(SameBits(child.LocalToWorldMatrix(), Composed(child))) << each.name;
+        EXPECT_TRUE(SameBits(parent.LocalToWorldMatrix(), Composed(parent))) << each.name;
+        // And again after a second move on top of the kept matrix.
+        child.SetLocalPosition(child.LocalPosition() + Vector3(0.25f, 0.0f, -0.5f));
+        EXPECT_TRUE(SameBits(child.LocalToWorldMatrix(), Composed(child))) << each.name << ", moved again";
+    }
+}
+
 TEST_F(TransformTest, MatrixInverseUndoesTheMatrixAndRefusesAFlatOne) {
     const Matrix4x4 m =
         Matrix4x4::TRS({1.0f, 2.0f, 3.0f}, Quaternion::Euler(30.0f, 60.0f, 90.0f), {2.0f, 0.5f, -1.0f});
