@@ -10,27 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
-#include "engine/core/VirtualClock.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/SphereCollider.h"
+#include "tests/engine/core/EngineFixture.h"
+#include "tests/engine/physics/PlacedColliders.h"
 
 namespace {
 
-class RaycastHierarchyTest : public ::testing::Test {
-protected:
-    VirtualClock clock;
-    Engine engine{clock};
-};
-
-BoxCollider& Box(const char* name, Vector3 position) {
-    BoxCollider& box = SceneObject::Create(name).AddComponent<BoxCollider>();
-    box.GetTransform().SetPosition(position);
-    return box;
-}
+class RaycastHierarchyTest : public EngineFixture {};
 
 // The distance of the hit along +z from the origin, or nothing.
 std::optional<float> AlongZ() {
@@ -46,11 +32,7 @@ struct ChangeCase {
     std::optional<float> expected;
 };
 
-class RaycastChangeTest : public ::testing::TestWithParam<ChangeCase> {
-protected:
-    VirtualClock clock;
-    Engine engine{clock};
-};
+class RaycastChangeTest : public EngineFixture, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(RaycastChangeTest, TheCastAfterTheChangeSeesIt) {
     SceneObject& parent = SceneObject::Create("parent");
@@ -163,6 +145,20 @@ const std::vector<ChangeCase> kChanges = {
          ParentOf(b).Object().SetActive(true);
      },
      4.5f},
+    {"DisabledAndEnabledAgain",
+     [](BoxCollider& b, Engine&) {
+         b.SetEnabled(false);
+         AlongZ();
+         b.SetEnabled(true);
+     },
+     4.5f},
+    {"MovedBesideThenGrownIntoTheRay",
+     [](BoxCollider& b, Engine&) {
+         b.GetTransform().SetPosition({1.0f, 0.0f, 5.0f});
+         AlongZ();
+         b.size = {3.0f, 1.0f, 1.0f};
+     },
+     4.5f},
     {"DisabledAfterAMove",
      [](BoxCollider& b, Engine&) {
          b.GetTransform().SetPosition({0.0f, 0.0f, 3.0f});
@@ -200,6 +196,16 @@ TEST_F(RaycastHierarchyTest, TiesGoToTheColliderThatBecameHittableFirst) {
     first.SetEnabled(true);
     EXPECT_EQ(Physics::Raycast(Vector3::zero(), Vector3::forward())->collider, &second)
         << "enabled again, the first is now the later one";
+}
+
+TEST_F(RaycastHierarchyTest, ALayerOutOfRangeLeavesTheObjectOnItsOwn) {
+    BoxCollider& box = Box("box", {0.0f, 0.0f, 5.0f});
+    box.Object().SetLayer(5);
+    const int withoutFive = LayerMask::DefaultRaycastLayers & ~(1 << 5);
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), Mathf::Infinity, withoutFive));
+    box.Object().SetLayer(40);
+    EXPECT_EQ(box.Object().Layer(), 5) << "layers stay within 0..31";
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), Mathf::Infinity, withoutFive));
 }
 
 TEST_F(RaycastHierarchyTest, StaysShallowAsCollidersComeAndGo) {
@@ -318,11 +324,7 @@ private:
     std::vector<Collider*> _colliders;  // in the order they were made
 };
 
-class RandomSceneTest : public ::testing::TestWithParam<unsigned> {
-protected:
-    VirtualClock clock;
-    Engine engine{clock};
-};
+class RandomSceneTest : public EngineFixture, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(RandomSceneTest, AgreesWithAScanOfEveryCollider) {
     RandomScene scene(GetParam());

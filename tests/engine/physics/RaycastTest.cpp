@@ -5,22 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
-#include "engine/core/VirtualClock.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/SphereCollider.h"
+#include "tests/engine/core/EngineFixture.h"
+#include "tests/engine/physics/PlacedColliders.h"
 
 namespace {
-
-BoxCollider& Box(const char* name, Vector3 position, Vector3 size = Vector3::one()) {
-    BoxCollider& box = SceneObject::Create(name).AddComponent<BoxCollider>();
-    box.GetTransform().SetPosition(position);
-    box.size = size;
-    return box;
-}
 
 struct RaycastCase {
     std::string name;
@@ -32,11 +21,7 @@ struct RaycastCase {
     std::optional<std::pair<std::string, float>> expected;
 };
 
-class RaycastTest : public ::testing::TestWithParam<RaycastCase> {
-protected:
-    VirtualClock clock;
-    Engine engine{clock};
-};
+class RaycastTest : public EngineFixture, public ::testing::WithParamInterface<RaycastCase> {};
 
 TEST_P(RaycastTest, FromTheOrigin) {
     const RaycastCase& c = GetParam();
@@ -58,12 +43,6 @@ const Vector3 kZ = Vector3::forward();
 const float kNoLimit = Mathf::Infinity;
 const int kDefault = LayerMask::DefaultRaycastLayers;
 const std::nullopt_t kMiss = std::nullopt;
-
-SphereCollider& Sphere(const char* name, Vector3 position) {
-    SphereCollider& sphere = SceneObject::Create(name).AddComponent<SphereCollider>();
-    sphere.GetTransform().SetPosition(position);
-    return sphere;
-}
 
 const std::vector<RaycastCase> kCases = {
     {"ScaledBox",
@@ -219,46 +198,5 @@ const std::vector<RaycastCase> kCases = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RaycastTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.name; });
-
-class RaycastSceneTest : public ::testing::Test {
-protected:
-    VirtualClock clock;
-    Engine engine{clock};
-};
-
-TEST_F(RaycastSceneTest, CollidersFollowTheirTransformsAndTheirEnabledState) {
-    SceneObject& parent = SceneObject::Create("parent");
-    BoxCollider& box = Box("box", {0.0f, 0.0f, 5.0f});
-    box.GetTransform().SetParent(&parent.GetTransform());
-    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward()));
-
-    parent.GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
-    EXPECT_NEAR(Physics::Raycast(Vector3::zero(), Vector3::forward())->distance, 6.5f, 1e-4f)
-        << "moving the parent moves the box";
-    box.GetTransform().SetParent(nullptr);
-    parent.GetTransform().SetPosition({0.0f, 0.0f, 100.0f});
-    EXPECT_NEAR(Physics::Raycast(Vector3::zero(), Vector3::forward())->distance, 6.5f, 1e-4f)
-        << "a box taken from its parent stays where it was";
-
-    box.SetEnabled(false);
-    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward()));
-    box.SetEnabled(true);
-    EXPECT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward()));
-    box.Object().SetLayer(40);
-    EXPECT_EQ(box.Object().Layer(), 0) << "layers stay within 0..31";
-}
-
-TEST_F(RaycastSceneTest, EditedShapesAndCopiesAreHitWhereTheyAreNow) {
-    BoxCollider& box = Box("box", {1.0f, 0.0f, 5.0f});
-    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward())) << "beside the ray";
-    box.size = {3.0f, 1.0f, 1.0f};
-    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward())) << "grown into it";
-
-    SceneObject& copy = SceneObject::Instantiate(box.Object(), {0.0f, 0.0f, 2.0f}, Quaternion::identity());
-    const std::optional<RaycastHit> hit = Physics::Raycast(Vector3::zero(), Vector3::forward());
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(&hit->transform->Object(), &copy);
-    EXPECT_NEAR(hit->distance, 1.5f, 1e-4f);
-}
 
 }  // namespace

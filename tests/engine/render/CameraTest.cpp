@@ -1,19 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "../math/MathAssertions.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/VirtualClock.h"
 #include "engine/render/Camera.h"
+#include "tests/engine/core/EngineFixture.h"
 
 namespace {
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public EngineFixture {
 protected:
-    VirtualClock clock;
-    Engine engine{clock};
-
     Camera& MakeCamera(const char* name, bool isMain) {
         Camera& camera = SceneObject::Create(name).AddComponent<Camera>();
         camera.isMain = isMain;
