@@ -113,11 +113,11 @@ void Transform::RemoveObserver(TransformObserver& observer) {
     std::erase(_observers, &observer);
 }
 
-const Matrix4x4& Transform::LocalToWorldMatrix() const {
-    if (!_worldStale) return _world;
+const Matrix4x4& Transform::ComputeWorld() const {
     if (_linearStale) {
         const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
         _world = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        ++_linearGeneration;
     } else {
         // The same sums as the product's translation column, so the matrix is the same to the bit.
         const Vector3 at =

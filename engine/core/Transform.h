@@ -73,12 +73,18 @@ public:
 
     // From this transform's space into the world's; kept until this transform or one above it changes,
     // so reading it for an unchanged object costs nothing.
-    const Matrix4x4& LocalToWorldMatrix() const;
+    const Matrix4x4& LocalToWorldMatrix() const { return _worldStale ? ComputeWorld() : _world; }
     // Counts the computations of that matrix: while it stays the same, so does the matrix (for caches
     // derived from it).
     std::uint32_t WorldMatrixGeneration() const {
         LocalToWorldMatrix();
         return _worldGeneration;
+    }
+    // Counts the computations of that matrix's rotation and scale, which a move alone keeps (for caches
+    // derived from those only).
+    std::uint32_t LinearGeneration() const {
+        LocalToWorldMatrix();
+        return _linearGeneration;
     }
     // Observers are told when the matrix goes stale after it was computed; one added while it is stale
     // learns of changes after its next reading. An observer is removed before it is destroyed.
@@ -116,6 +122,7 @@ private:
     // descendants are all stale already, at least as much (a matrix is only computed after its
     // parent's), so the walk stops there.
     void Changed(Change change);
+    const Matrix4x4& ComputeWorld() const;
 
     SceneObject& _owner;
     Transform* _parent = nullptr;
@@ -129,6 +136,7 @@ private:
     // The rotation and scale part of _world too, not only its translation.
     mutable bool _linearStale = true;
     mutable std::uint32_t _worldGeneration = 0;
+    mutable std::uint32_t _linearGeneration = 0;
     mutable std::optional<Matrix4x4> _inverse;
     mutable bool _inverseStale = true;
 };

@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 
 float SphereCollider::WorldRadius() const {
-    const std::uint32_t generation = OwnTransform().WorldMatrixGeneration();
+    const std::uint32_t generation = OwnTransform().LinearGeneration();
     if (_scale.generation != generation) {
         const Matrix4x4& toWorld = OwnTransform().LocalToWorldMatrix();
         _scale = {generation, std::sqrt(std::max({toWorld.GetColumn(0).SqrMagnitude(),

@@ -21,11 +21,11 @@ protected:
 
 private:
     // The radius in world space, by the largest axis of the world scale, which is kept while the
-    // transform's matrix stays the same (a bubble is bounded and cast at in the same frame).
+    // transform's rotation and scale stay the same (a drifting bubble keeps them).
     float WorldRadius() const;
 
     struct Scale {
-        std::uint32_t generation = 0;  // of the transform's matrix; 0 before the first
+        std::uint32_t generation = 0;  // of the matrix's rotation and scale; 0 before the first
         float largestAxis = 0.0f;
     };
     mutable Scale _scale;

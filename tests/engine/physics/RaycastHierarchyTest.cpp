@@ -188,6 +188,58 @@ const std::vector<ChangeCase> kChanges = {
 INSTANTIATE_TEST_SUITE_P(Changes, RaycastChangeTest, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return info.param.name; });
 
+// A sphere keeps its world radius while it only moves; a turn or a scale, its own or its parent's,
+// between moves must still reach it.
+TEST_F(RaycastHierarchyTest, ASphereIsHitAtItsSizeOfNowAfterMovesAndScales) {
+    struct Step {
+        const char* name;
+        void (*change)(Transform& sphere, Transform& parent);
+        float distance;
+    };
+    const Step steps[] = {
+        {"moved",
+         [](Transform& s, Transform&) {
+             s.SetLocalPosition({0.0f, 0.0f, 20.0f});
+         },
+         19.5f},
+        {"scaled",
+         [](Transform& s, Transform&) {
+             s.SetLocalScale({2.0f, 2.0f, 2.0f});
+         },
+         19.0f},
+        {"moved again",
+         [](Transform& s, Transform&) {
+             s.SetLocalPosition({0.0f, 0.0f, 30.0f});
+         },
+         29.0f},
+        {"parent scaled, then moved",
+         [](Transform& s, Transform& p) {
+             p.SetLocalScale({0.5f, 0.5f, 0.5f});
+             s.SetLocalPosition({0.0f, 0.0f, 40.0f});
+         },
+         19.5f},
+        {"moved, then turned a quarter with a stretched axis",
+         [](Transform& s, Transform& p) {
+             p.SetLocalScale(Vector3::one());
+             s.SetLocalScale({1.0f, 1.0f, 4.0f});
+             Physics::Raycast(Vector3::zero(), Vector3::forward());
+             s.SetLocalPosition({0.0f, 0.0f, 10.0f});
+             s.SetLocalRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+         },
+         8.0f},
+    };
+    Transform& parent = SceneObject::Create("parent").GetTransform();
+    SphereCollider& sphere = Sphere("sphere", {0.0f, 0.0f, 10.0f});
+    sphere.GetTransform().SetParent(&parent);
+    ASSERT_NEAR(Physics::Raycast(Vector3::zero(), Vector3::forward())->distance, 9.5f, 1e-4f);
+    for (const Step& step : steps) {
+        step.change(sphere.GetTransform(), parent);
+        const std::optional<RaycastHit> hit = Physics::Raycast(Vector3::zero(), Vector3::forward());
+        ASSERT_TRUE(hit) << step.name;
+        EXPECT_NEAR(hit->distance, step.distance, 1e-4f) << step.name;
+    }
+}
+
 TEST_F(RaycastHierarchyTest, TiesGoToTheColliderThatBecameHittableFirst) {
     BoxCollider& first = Box("first", {0.0f, 0.0f, 5.0f});
     BoxCollider& second = Box("second", {0.0f, 0.0f, 5.0f});
