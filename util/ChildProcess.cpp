@@ -194,6 +194,12 @@ bool ChildProcess::Running() {
     return _pid > 0 && !ExitStatus();
 }
 
+std::optional<int> ChildProcess::Wait() {
+    int status = 0;
+    if (!_status && _pid > 0 && ::waitpid(_pid, &status, 0) == _pid) _status = status;
+    return _status;
+}
+
 std::optional<int> ChildProcess::ExitStatus() {
     int status = 0;
     if (!_status && _pid > 0 && ::waitpid(_pid, &status, WNOHANG) == _pid) _status = status;

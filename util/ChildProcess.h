@@ -38,6 +38,8 @@ public:
     bool Running();
     // Its wait status once it has ended.
     std::optional<int> ExitStatus();
+    // Waits for its end; its wait status.
+    std::optional<int> Wait();
     void Signal(int signal);
     // Asks it to stop (SIGTERM), kills it if it has not within patience, and waits for its end.
     void Stop(std::chrono::milliseconds patience = std::chrono::seconds(5));

@@ -89,7 +89,7 @@ TEST(ChildProcessTest, ReportsHowItEnded) {
         ChildProcess child({"sh", "-c", test.script}, Output::Captured);
         ASSERT_EQ(child.ReadLine(10s), "ready");
         if (test.signal) child.Signal(test.signal);
-        const auto status = WaitForEnd(child);
+        const auto status = child.Wait();
         ASSERT_TRUE(status);
         EXPECT_EQ(WIFEXITED(*status), test.exited);
         EXPECT_EQ(test.exited ? WEXITSTATUS(*status) : WTERMSIG(*status), test.code);
