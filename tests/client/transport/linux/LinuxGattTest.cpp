@@ -29,7 +29,15 @@ bool Logged(std::vector<std::string> lines, const std::string& part) {
                        [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
-class LinuxGattTest : public BluezFixture {};
+class LinuxGattTest : public BluezFixture {
+protected:
+    // This BlueZ's Connect brings the link up and leaves the services unresolved.
+    void ConnectLinkOnly(const Watch& watch) {
+        mock.SetMethod(watch.device, "org.bluez.Device1",
+                       {"Connect", "", "",
+                        "self.UpdateProperties('org.bluez.Device1', {'Connected': dbus.Boolean(True)})"});
+    }
+};
 
 // Initialising ----------------------------------------------------------------------------------------
 
@@ -201,10 +209,7 @@ TEST_F(LinuxGattTest, AnAdapterRemovedMidScanIsReportedAndTheNextScanUsesTheOneT
 TEST_F(LinuxGattTest, ConnectedOnceServicesResolveThenItsServicesAndCharacteristics) {
     InitializeReady();
     const Watch watch = AddWatch(false);
-    // This BlueZ connects the link first and resolves the services later.
-    mock.SetMethod(
-        watch.device, "org.bluez.Device1",
-        {"Connect", "", "", "self.UpdateProperties('org.bluez.Device1', {'Connected': dbus.Boolean(True)})"});
+    ConnectLinkOnly(watch);
     gatt.ConnectToPeripheral(kWatch, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(Settle(), std::vector<std::string>{});
 
@@ -230,9 +235,7 @@ TEST_F(LinuxGattTest, TheMtuIsTheOneBlueZGives) {
 TEST_F(LinuxGattTest, ADeviceRemovedMidConnectIsReportedDisconnectedOnce) {
     InitializeReady();
     const Watch watch = AddWatch(false);
-    mock.SetMethod(
-        watch.device, "org.bluez.Device1",
-        {"Connect", "", "", "self.UpdateProperties('org.bluez.Device1', {'Connected': dbus.Boolean(True)})"});
+    ConnectLinkOnly(watch);
     gatt.ConnectToPeripheral(kWatch, nullptr, nullptr, nullptr, nullptr);
     Settle();
     mock.RemoveDevice(watch.device);
