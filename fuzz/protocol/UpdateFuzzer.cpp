@@ -1,20 +1,12 @@
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string>
 
+#include "fuzz/FuzzCheck.h"
 #include "sdk/client/protocol/MessageCodec.h"
 #include "sdk/client/protocol/MessageEquality.h"
 #include "sdk/client/protocol/Proto.h"
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
 
 // Whatever parses as an Update must be written in a form that parses again, and writing is a fixed point.
 // The library's own lossless round trip checks Equals and Hash on arbitrary messages (NaNs, -0, unknowns).

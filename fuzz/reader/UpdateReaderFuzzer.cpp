@@ -1,19 +1,11 @@
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
+#include "fuzz/FuzzCheck.h"
 #include "sdk/client/protocol/Proto.h"
 #include "sdk/client/protocol/UpdateContents.h"
 #include "sdk/client/protocol/UpdateReader.h"
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
 
 // The watch's own walk of an Update against the library's parser on any bytes: whatever the walk reads,
 // the library accepts and parses to the same contents, floats bit for bit; whatever the library rejects,

@@ -1,6 +1,7 @@
 #include "sdk/client/protocol/UpdateReader.h"
 
 #include <bit>
+#include <cstddef>
 
 namespace Kavu::Proto {
 
@@ -17,9 +18,18 @@ int VarintSize(std::uint64_t value) {
     return size;
 }
 
+// Little-endian on the wire, whatever the machine's order.
+float LittleEndianFloat(const std::uint8_t* at) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+                               static_cast<std::uint32_t>(at[2]) << 16 |
+                               static_cast<std::uint32_t>(at[3]) << 24;
+    return std::bit_cast<float>(bits);
+}
+
 // The bytes of one message, read front to back. Every read fails rather than step past the end.
 class Cursor {
 public:
+    Cursor() = default;
     Cursor(const std::uint8_t* at, const std::uint8_t* end) : _at(at), _end(end) {}
 
     bool Done() const { return _at == _end; }
@@ -34,6 +44,11 @@ public:
     }
 
     bool Varint(std::uint64_t& value) {
+        // Most numbers of the watch's stream are below 128.
+        if (_at != _end && *_at < 0x80) {
+            value = *_at++;
+            return true;
+        }
         value = 0;
         for (int i = 0; i < 10; ++i) {
             if (_at == _end) return false;
@@ -53,17 +68,6 @@ public:
         return true;
     }
 
-    // Little-endian on the wire, whatever the machine's order.
-    bool Float(float& value) {
-        if (_end - _at < 4) return false;
-        const std::uint32_t bits =
-            static_cast<std::uint32_t>(_at[0]) | static_cast<std::uint32_t>(_at[1]) << 8 |
-            static_cast<std::uint32_t>(_at[2]) << 16 | static_cast<std::uint32_t>(_at[3]) << 24;
-        value = std::bit_cast<float>(bits);
-        _at += 4;
-        return true;
-    }
-
     // The body of a length-delimited field, its length written shortest and within the bytes left.
     bool Body(Cursor& body) {
         const std::uint8_t* start = _at;
@@ -75,25 +79,39 @@ public:
         return true;
     }
 
+    // The rest as fixed32 fields 1..count of floats, each a one-byte tag and four bytes, merged into
+    // values. A tag of field 0, of another wire type or longer than a byte fails, and so does a rest
+    // that is no whole number of such fields.
+    bool Floats(float* values, unsigned count) {
+        constexpr std::ptrdiff_t kFieldSize = 5;
+        if ((_end - _at) % kFieldSize != 0) return false;
+        for (const std::uint8_t* at = _at; at != _end; at += kFieldSize) {
+            const unsigned tag = *at;
+            if ((tag & 0x87) != kFixed32 || (tag >> 3) - 1 >= count) return false;
+            values[(tag >> 3) - 1] = LittleEndianFloat(at + 1);
+        }
+        _at = _end;
+        return true;
+    }
+
 private:
-    const std::uint8_t* _at;
-    const std::uint8_t* _end;
+    const std::uint8_t* _at = nullptr;
+    const std::uint8_t* _end = nullptr;
 };
 
-// The fixed32 fields 1..count of a Vec2, Vec3 or Quat, merged into values.
-bool ReadFloats(Cursor message, float* values, int count) {
+// Reads every field of message with readField(cursor, field, wireType), which answers whether it read it.
+template <class ReadField>
+bool ReadFields(Cursor message, ReadField readField) {
     int field = 0, wireType = 0;
     while (!message.Done())
-        if (!message.Tag(field, wireType) || field > count || wireType != kFixed32 ||
-            !message.Float(values[field - 1]))
-            return false;
+        if (!message.Tag(field, wireType) || !readField(message, field, wireType)) return false;
     return true;
 }
 
 // A length-delimited submessage of floats; repeated occurrences merge, as the library merges them.
-bool ReadVector(Cursor& message, int wireType, UpdateContents::Vector& vector, int count) {
-    Cursor body(nullptr, nullptr);
-    if (wireType != kLengthDelimited || !message.Body(body) || !ReadFloats(body, vector.values, count))
+bool ReadVector(Cursor& message, int wireType, UpdateContents::Vector& vector, unsigned count) {
+    Cursor body;
+    if (wireType != kLengthDelimited || !message.Body(body) || !body.Floats(vector.values, count))
         return false;
     vector.present = true;
     return true;
@@ -107,7 +125,7 @@ bool ReadRepeatedInt32(Cursor& message, int wireType, std::vector<int>* values) 
         if (values) values->push_back(value);
         return true;
     }
-    Cursor packed(nullptr, nullptr);
+    Cursor packed;
     if (wireType != kLengthDelimited || !message.Body(packed)) return false;
     while (!packed.Done()) {
         if (!packed.Int32(value)) return false;
@@ -125,127 +143,93 @@ bool ReadInt32(Cursor& message, int wireType, int& value) {
     return wireType == kVarint && message.Int32(value);
 }
 
+// Fields 1 to 4 of a SensorFrame, in their order; field 5 is its deltaTime.
+constexpr UpdateContents::Vector UpdateContents::Frame::*kFrameVectors[] = {
+    &UpdateContents::Frame::gyro, &UpdateContents::Frame::acc, &UpdateContents::Frame::grav,
+    &UpdateContents::Frame::quat};
+constexpr int kFrameDeltaTime = 5;
+
 bool ReadFrame(Cursor message, UpdateContents::Frame& frame) {
-    int field = 0, wireType = 0;
-    while (!message.Done()) {
-        if (!message.Tag(field, wireType)) return false;
-        bool read = false;
-        switch (field) {
-            case 1:
-                read = ReadVector(message, wireType, frame.gyro, 3);
-                break;
-            case 2:
-                read = ReadVector(message, wireType, frame.acc, 3);
-                break;
-            case 3:
-                read = ReadVector(message, wireType, frame.grav, 3);
-                break;
-            case 4:
-                read = ReadVector(message, wireType, frame.quat, 4);
-                break;
-            case 5:  // deltaTime
-                read = SkipVarint(message, wireType);
-                break;
-        }
-        if (!read) return false;
-    }
-    return true;
+    return ReadFields(message, [&](Cursor& fields, int field, int wireType) {
+        if (field == kFrameDeltaTime) return SkipVarint(fields, wireType);
+        if (field > kFrameDeltaTime) return false;
+        const unsigned floats = field == 4 ? 4 : 3;  // a Quat, or a Vec3
+        return ReadVector(fields, wireType, frame.*kFrameVectors[field - 1], floats);
+    });
 }
 
 // A Gesture, ButtonEvent or RotaryEvent: the number in field 1 and a deltaTime in field 2.
 bool ReadNumbered(Cursor message, int& number) {
     number = 0;
-    int field = 0, wireType = 0;
-    while (!message.Done()) {
-        if (!message.Tag(field, wireType)) return false;
-        const bool read =
-            field == 1 ? ReadInt32(message, wireType, number) : field == 2 && SkipVarint(message, wireType);
-        if (!read) return false;
-    }
-    return true;
+    return ReadFields(message, [&](Cursor& fields, int field, int wireType) {
+        return field == 1 ? ReadInt32(fields, wireType, number) : field == 2 && SkipVarint(fields, wireType);
+    });
 }
 
 bool ReadTouch(Cursor message, UpdateContents::Touch& touch) {
     touch = {};
-    int field = 0, wireType = 0;
-    while (!message.Done()) {
-        if (!message.Tag(field, wireType)) return false;
-        bool read = false;
+    return ReadFields(message, [&](Cursor& fields, int field, int wireType) {
         switch (field) {
             case 1:
-                read = ReadInt32(message, wireType, touch.eventType);
-                break;
+                return ReadInt32(fields, wireType, touch.eventType);
             case 2:  // actionIndex
             case 5:  // deltaTime
-                read = SkipVarint(message, wireType);
-                break;
+                return SkipVarint(fields, wireType);
             case 3:  // pointerIds
-                read = ReadRepeatedInt32(message, wireType, nullptr);
-                break;
+                return ReadRepeatedInt32(fields, wireType, nullptr);
             case 4: {  // coords: the first one is kept, the others only read
                 UpdateContents::Vector coords;
-                read = ReadVector(message, wireType, coords, 2);
-                if (read && !touch.hasCoords)
-                    touch = {touch.eventType, true, coords.values[0], coords.values[1]};
-                break;
+                if (!ReadVector(fields, wireType, coords, 2)) return false;
+                if (!touch.hasCoords) touch = {touch.eventType, true, coords.values[0], coords.values[1]};
+                return true;
             }
         }
-        if (!read) return false;
-    }
-    return true;
+        return false;
+    });
 }
 
 // Reads one element of a repeated message field into a new last element of list.
 template <class T, class ReadElement>
 bool ReadElementOf(Cursor& message, int wireType, std::vector<T>& list, ReadElement readElement) {
-    Cursor body(nullptr, nullptr);
+    Cursor body;
     if (wireType != kLengthDelimited || !message.Body(body)) return false;
     list.emplace_back();
     return readElement(body, list.back());
+}
+
+// Each sensor frame is a new one, of which the last counts.
+bool ReadLastFrame(Cursor& message, int wireType, UpdateContents& contents) {
+    Cursor body;
+    if (wireType != kLengthDelimited || !message.Body(body)) return false;
+    contents.lastFrame = {};
+    contents.hasFrame = true;
+    return ReadFrame(body, contents.lastFrame);
 }
 
 }  // namespace
 
 bool UpdateReader::Read(std::span<const std::uint8_t> data, UpdateContents& contents) {
     contents.Clear();
-    Cursor message(data.data(), data.data() + data.size());
-    int field = 0, wireType = 0;
-    while (!message.Done()) {
-        if (!message.Tag(field, wireType)) return false;
-        bool read = false;
-        switch (field) {
-            case 1: {  // sensorFrames: each one a new frame, of which the last counts
-                Cursor body(nullptr, nullptr);
-                read = wireType == kLengthDelimited && message.Body(body);
-                if (read) {
-                    contents.lastFrame = {};
-                    contents.hasFrame = true;
-                    read = ReadFrame(body, contents.lastFrame);
-                }
-                break;
-            }
-            case 2:
-                read = ReadElementOf(message, wireType, contents.gestures, ReadNumbered);
-                break;
-            case 3:
-                read = ReadElementOf(message, wireType, contents.touches, ReadTouch);
-                break;
-            case 4:
-                read = ReadElementOf(message, wireType, contents.buttons, ReadNumbered);
-                break;
-            case 5:
-                read = ReadElementOf(message, wireType, contents.rotarySteps, ReadNumbered);
-                break;
-            case 6:
-                read = ReadRepeatedInt32(message, wireType, &contents.signals);
-                break;
-            case 7:  // deltaTime
-                read = SkipVarint(message, wireType);
-                break;
-        }
-        if (!read) return false;
-    }
-    return true;
+    return ReadFields(Cursor(data.data(), data.data() + data.size()),
+                      [&](Cursor& fields, int field, int wireType) {
+                          switch (field) {
+                              case 1:
+                                  return ReadLastFrame(fields, wireType, contents);
+                              case 2:
+                                  return ReadElementOf(fields, wireType, contents.gestures, ReadNumbered);
+                              case 3:
+                                  return ReadElementOf(fields, wireType, contents.touches, ReadTouch);
+                              case 4:
+                                  return ReadElementOf(fields, wireType, contents.buttons, ReadNumbered);
+                              case 5:
+                                  return ReadElementOf(fields, wireType, contents.rotarySteps, ReadNumbered);
+                              case 6:
+                                  return ReadRepeatedInt32(fields, wireType, &contents.signals);
+                              case 7:  // deltaTime
+                                  return SkipVarint(fields, wireType);
+                          }
+                          return false;
+                      });
 }
 
 }  // namespace Kavu::Proto

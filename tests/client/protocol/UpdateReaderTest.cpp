@@ -30,14 +30,18 @@ struct WireCase {
     Verdict verdict;
 };
 
+// A typical sensor frame's body (75 bytes): gyro and acc, then grav, quat and deltaTime, which a second
+// frame reuses.
+const std::string kFrameRest =
+    "1a 0f 0d e1 7a 94 3e 15 e1 7a 1c 41 1d cd cc cc be 22 14 0d ec 51 78 3f 15 8f c2 f5 3d 1d cd cc 4c "
+    "be 25 cd cc 4c 3d 28 14";
+const std::string kFrameBody =
+    "0a 0f 0d 0a d7 23 3c 15 0a d7 a3 bc 1d 6f 12 83 3b 12 0f 0d 52 b8 9e 3e 15 1f 85 1b 41 1d 3d 0a d7 be " +
+    kFrameRest;
+
 const std::vector<WireCase> kCases = {
     {"Empty", "", Verdict::Reads},
-    {"FrameAndTap",
-     "0a 4b 0a 0f 0d 0a d7 23 3c 15 0a d7 a3 bc 1d 6f 12 83 3b 12 0f 0d 52 "
-     "b8 9e 3e 15 1f 85 1b 41 1d 3d 0a d7 be 1a 0f 0d e1 7a 94 3e 15 e1 7a "
-     "1c 41 1d cd cc cc be 22 14 0d ec 51 78 3f 15 8f c2 f5 3d 1d cd cc 4c "
-     "be 25 cd cc 4c 3d 28 14 12 02 08 01",
-     Verdict::Reads},
+    {"FrameAndTap", "0a 4b " + kFrameBody + " 12 02 08 01", Verdict::Reads},
     {"OutOfOrderFields",
      "12 02 08 01 38 05 0a 41 28 03 22 0a 25 00 00 00 3f 0d 00 00 80 3f 1a "
      "0f 0d 00 00 80 3f 15 00 00 00 40 1d 00 00 40 40 0a 0f 0d 00 00 80 40 "
@@ -45,12 +49,7 @@ const std::vector<WireCase> kCases = {
      "00 00 10 41",
      Verdict::Reads},
     {"TheLastOfTwoFramesCounts",
-     "0a 4b 0a 0f 0d 0a d7 23 3c 15 0a d7 a3 bc 1d 6f 12 83 3b 12 0f 0d 52 "
-     "b8 9e 3e 15 1f 85 1b 41 1d 3d 0a d7 be 1a 0f 0d e1 7a 94 3e 15 e1 7a "
-     "1c 41 1d cd cc cc be 22 14 0d ec 51 78 3f 15 8f c2 f5 3d 1d cd cc 4c "
-     "be 25 cd cc 4c 3d 28 14 0a 3a 0a 0f 0d 00 00 80 3f 15 00 00 80 3f 1d "
-     "00 00 80 3f 1a 0f 0d e1 7a 94 3e 15 e1 7a 1c 41 1d cd cc cc be 22 14 "
-     "0d ec 51 78 3f 15 8f c2 f5 3d 1d cd cc 4c be 25 cd cc 4c 3d 28 14",
+     "0a 4b " + kFrameBody + " 0a 3a 0a 0f 0d 00 00 80 3f 15 00 00 80 3f 1d 00 00 80 3f " + kFrameRest,
      Verdict::Reads},
     {"AVectorTwiceMerges",
      "0a 19 0a 0a 0d 00 00 80 3f 15 00 00 00 40 0a 05 15 00 00 a0 40 12 00 "
@@ -75,13 +74,12 @@ const std::vector<WireCase> kCases = {
     {"NonShortestVarint", "12 05 08 81 80 80 00", Verdict::Reads},
     {"EnumValueOutsideTheSchema", "12 02 08 4d 30 09", Verdict::Reads},
     {"UnknownField", "12 02 08 01 48 01", Verdict::LeftToTheLibrary},
-    {"UnknownFieldInAFrame",
-     "0a 4f 0a 0f 0d 0a d7 23 3c 15 0a d7 a3 bc 1d 6f 12 83 3b 12 0f 0d 52 "
-     "b8 9e 3e 15 1f 85 1b 41 1d 3d 0a d7 be 1a 0f 0d e1 7a 94 3e 15 e1 7a "
-     "1c 41 1d cd cc cc be 22 14 0d ec 51 78 3f 15 8f c2 f5 3d 1d cd cc 4c "
-     "be 25 cd cc 4c 3d 28 14 62 02 01 02",
-     Verdict::LeftToTheLibrary},
+    {"UnknownFieldInAFrame", "0a 4f " + kFrameBody + " 62 02 01 02", Verdict::LeftToTheLibrary},
     {"KnownFieldWithAnotherWireType", "12 05 0d 00 00 80 3f", Verdict::LeftToTheLibrary},
+    // Five bytes each, as long as a float field: the walk still looks at their tags.
+    {"VarintsInAVector", "0a 07 0a 05 20 81 01 28 01", Verdict::LeftToTheLibrary},
+    {"FourthFloatInAVec3", "0a 07 0a 05 25 00 00 80 3f", Verdict::LeftToTheLibrary},
+    {"TwoByteTagInAVector", "0a 0c 0a 0a 8d 00 00 00 80 3f 20 01 28 01", Verdict::LeftToTheLibrary},
     {"UnknownGroup", "12 02 08 01 4b 08 05 4c", Verdict::LeftToTheLibrary},
     {"TwoByteTag", "12 02 08 01 80 01 01", Verdict::LeftToTheLibrary},
     {"NonShortestLength", "12 82 00 08 01", Verdict::LeftToTheLibrary},
