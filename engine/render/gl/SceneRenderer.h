@@ -60,9 +60,10 @@ public:
 private:
     static constexpr int kMaxLights = 2;
 
-    void FindLights(const Camera& camera);
+    // Sets the lights' uniforms; the largest fade value of an active fade renderer, if there is one.
+    std::optional<float> FindLightsAndFade(const Camera& camera);
     void DrawRenderers(const Engine& engine, bool seeThrough);
-    // A fade renderer sets the surroundings' fade instead of drawing.
+    // A fade renderer draws nothing itself.
     void DrawRenderer(const Renderer& renderer, bool seeThroughPass);
     void DrawMesh(const Renderer& renderer, PrimitiveType primitive, bool seeThrough);
     void DrawSprite(const SpriteRenderer& sprite);
@@ -104,8 +105,6 @@ private:
     Vector3 _eye;
     std::array<float, 3 * kMaxLights> _lightDirections{};
     std::array<float, kMaxLights> _lightIntensities{};
-    // Of this frame's fade renderer, if it has one.
-    std::optional<float> _fadeValue;
     float _pixelsPerMetre = 1.0f;
     float _lineHalfWidth = 1.0f;
     // Reused from frame to frame: position and texture coordinate per vertex.
