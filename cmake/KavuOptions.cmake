@@ -39,6 +39,19 @@ if(KAVU_SANITIZE)
     add_link_options(-fsanitize=${_kavu_sanitizers})
 endif()
 
+# kavu_folder_needs(MESSAGE CONDITION...): the rest of the folder needs what CONDITION (an if() condition)
+# says was found. Without it this tree's own demo and tests stop the configuration with MESSAGE, while a
+# project that takes the tree for the SDK alone goes without the folder. A macro, so that its return()
+# leaves the folder.
+macro(kavu_folder_needs message)
+    if(NOT (${ARGN}))
+        if(KAVU_APPS OR KAVU_TESTS)
+            message(FATAL_ERROR "${message}")
+        endif()
+        return()
+    endif()
+endmacro()
+
 # kavu_library(NAME SOURCES... [DEPS ...] [COMPONENT NAME]): one static library per source folder, with the
 # headers of that folder and of its sub-folders that hold no library of their own. It is part of the CMake
 # package as Kavu::<NAME without "kavu_"> (see kavu_export), an alias of the same name in the tree; with

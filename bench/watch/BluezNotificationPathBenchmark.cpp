@@ -5,7 +5,6 @@
 // socket threads included, the bus daemon not); allocations are those of the thread that emits and
 // runs the frames.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "bench/MeasureWithAllocations.h"
+#include "bench/watch/TypicalUpdate.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -34,25 +34,12 @@
 #include "sim/platform/linux/BusDaemon.h"
 #include "sim/radio/Radio.h"
 #include "util/Base64.h"
+#include "util/ChildProcess.h"
 #include "util/Uuid.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace Kavu::Sim;
-
-// A typical notification: one sensor frame and one tap, so that each one shows in the tap count.
-std::vector<std::uint8_t> Payload() {
-    Kavu::Proto::Update update;
-    auto* frame = update.add_sensorframes();
-    frame->mutable_acc()->set_y(9.72f);
-    frame->mutable_grav()->set_y(9.78f);
-    frame->mutable_quat()->set_w(1.0f);
-    frame->set_deltatime(20);
-    update.add_gestures()->set_type(Kavu::Proto::Gesture::TAP);
-    return Kavu::Proto::Serialize(update);
-}
 
 // A Linux desktop connected to the simulated watch through our bluetoothd; the benchmark then emits
 // notifications from the daemon itself. Frames take no time, so the watch's own stream stays still.
@@ -101,7 +88,7 @@ private:
     BluetoothDeviceScript* _receiver = nullptr;
     const std::string _address = WatchConfig{}.address;
     const std::string _characteristic = Kavu::Util::Uuid::Full(Kavu::GattServices::ProtobufOutputUUID);
-    const std::vector<std::uint8_t> _payload = Payload();
+    const std::vector<std::uint8_t> _payload = TypicalUpdate();
     const std::string _message = "DidUpdateValueForCharacteristic~" + _address + "~" + _characteristic + "~" +
                                  Kavu::Util::Base64::Encode(_payload);
 };
@@ -132,14 +119,11 @@ constexpr const char* kWayOption = "--notifications=";
 // Runs this program once per way of notifying, each in a process of its own, with the same arguments.
 int RunEachWay(int argc, char** argv) {
     for (const char* way : {"values", "socket"}) {
-        const std::string option = std::string(kWayOption) + way;
-        std::vector<char*> args(argv, argv + argc);
-        args.insert(args.begin() + 1, const_cast<char*>(option.c_str()));
-        args.push_back(nullptr);
-        pid_t child = 0;
-        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, args.data(), environ) != 0) return 1;
-        int status = 0;
-        if (::waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+        std::vector<std::string> arguments{"/proc/self/exe", std::string(kWayOption) + way};
+        arguments.insert(arguments.end(), argv + 1, argv + argc);
+        const auto status =
+            Kavu::Util::ChildProcess(arguments, Kavu::Util::ChildProcess::Output::Kept).Wait();
+        if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return 1;
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "bench/MeasureWithAllocations.h"
 #include "bench/MedianReporter.h"
+#include "bench/watch/TypicalUpdate.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -30,21 +31,6 @@
 namespace {
 
 using namespace Kavu::Sim;
-
-// A typical notification: one sensor frame and one tap.
-std::vector<std::uint8_t> Payload() {
-    Kavu::Proto::Update update;
-    auto* frame = update.add_sensorframes();
-    frame->mutable_acc()->set_y(9.72f);
-    frame->mutable_grav()->set_y(9.78f);
-    frame->mutable_gyro()->set_x(0.011f);
-    auto* quat = frame->mutable_quat();
-    quat->set_w(0.97f);
-    quat->set_x(0.12f);
-    frame->set_deltatime(20);
-    update.add_gestures()->set_type(Kavu::Proto::Gesture::TAP);
-    return Kavu::Proto::Serialize(update);
-}
 
 // A headset connected to the simulated watch through the Java plugin. Then frames take no time, so the
 // watch streams nothing of its own: each notification is the one the benchmark reports.
@@ -83,7 +69,7 @@ private:
     Engine _engine{_clock};
     WatchManager* _manager = nullptr;
     const std::string _address = WatchConfig{}.address;
-    const std::vector<std::uint8_t> _payload = Payload();
+    const std::vector<std::uint8_t> _payload = TypicalUpdate();
 };
 
 ConnectedHeadset& Headset() {

@@ -14,6 +14,7 @@
 
 #include "bench/MeasureWithAllocations.h"
 #include "bench/MedianReporter.h"
+#include "bench/watch/TypicalUpdate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"
@@ -35,28 +36,6 @@ namespace {
 
 using namespace Kavu::Sim;
 
-// A typical notification: one sensor frame and one tap.
-std::string PayloadBase64() {
-    Kavu::Proto::Update update;
-    auto* frame = update.add_sensorframes();
-    auto set = [](Kavu::Proto::Vec3* v, float x, float y, float z) {
-        v->set_x(x);
-        v->set_y(y);
-        v->set_z(z);
-    };
-    set(frame->mutable_gyro(), 0.011f, -0.023f, 0.004f);
-    set(frame->mutable_acc(), 0.31f, 9.72f, -0.42f);
-    set(frame->mutable_grav(), 0.29f, 9.78f, -0.40f);
-    auto* quat = frame->mutable_quat();
-    quat->set_w(0.97f);
-    quat->set_x(0.12f);
-    quat->set_y(-0.2f);
-    quat->set_z(0.05f);
-    frame->set_deltatime(20);
-    update.add_gestures()->set_type(Kavu::Proto::Gesture::TAP);
-    return Kavu::Util::Base64::Encode(Kavu::Proto::Serialize(update));
-}
-
 // A headset connected to a simulated watch; the benchmark then hands the receiver notifications itself.
 class ConnectedHeadset {
 public:
@@ -69,7 +48,7 @@ public:
             throw std::runtime_error("the simulated watch was never accepted");
         Gatt::WithReceiver([this](BluetoothDeviceScript& receiver) { _receiver = &receiver; });
         _message = "DidUpdateValueForCharacteristic~" + WatchConfig{}.address + "~" +
-                   Kavu::GattServices::ProtobufOutputUUID + "~" + PayloadBase64();
+                   Kavu::GattServices::ProtobufOutputUUID + "~" + Kavu::Util::Base64::Encode(TypicalUpdate());
     }
 
     void Notify() { _receiver->OnBluetoothMessage(_message); }
@@ -100,7 +79,7 @@ void BM_NotificationToWatchManager(benchmark::State& state) {
 // The floor: decoding, then parsing into one reused message. On the heap, protobuf frees and allocates
 // the frame's sub-messages again on every parse, which the allocation count shows.
 void BM_FloorBase64AndParse(benchmark::State& state) {
-    const std::string payload = PayloadBase64();
+    const std::string payload = Kavu::Util::Base64::Encode(TypicalUpdate());
     std::vector<std::uint8_t> bytes;
     Kavu::Proto::Update update;
     MeasureWithAllocations(state, [&] {
@@ -112,7 +91,7 @@ void BM_FloorBase64AndParse(benchmark::State& state) {
 
 // The same floor parsed as the watch parses, with its arena parser: no allocation.
 void BM_FloorBase64AndParseOnArena(benchmark::State& state) {
-    const std::string payload = PayloadBase64();
+    const std::string payload = Kavu::Util::Base64::Encode(TypicalUpdate());
     std::vector<std::uint8_t> bytes;
     Kavu::Proto::ArenaParser<Kavu::Proto::Update> parser;
     MeasureWithAllocations(state, [&] {
@@ -182,7 +161,7 @@ private:
 
 // The least work: Base64 into a reused buffer, then the hand walk.
 void BM_LeastWork(benchmark::State& state) {
-    const std::string payload = PayloadBase64();
+    const std::string payload = Kavu::Util::Base64::Encode(TypicalUpdate());
     std::vector<std::uint8_t> bytes;
     LeastState least{};
     MeasureWithAllocations(state, [&] {

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/VirtualClock.h"
+#include "fuzz/transport/ConnectAndSubscribe.h"
 #include "sdk/client/transport/macos/OsxGatt.h"
 
 namespace {
@@ -39,12 +40,7 @@ void Run(std::span<const std::uint8_t> data) {
     gatt.ScanForPeripheralsWithServices(
         {}, [](std::string_view, std::string_view) {}, [](std::string_view, std::string_view, int, Bytes) {},
         false, false, 0);
-    gatt.ConnectToPeripheral(
-        "AA", [](std::string_view) {}, [](std::string_view, std::string_view) {},
-        [](std::string_view, std::string_view, std::string_view) {}, [](std::string_view) {});
-    gatt.SubscribeCharacteristicWithDeviceAddress(
-        "AA", "f9d60370-5325-4c64-b874-a68c7c555bad", "f9d60371-5325-4c64-b874-a68c7c555bad",
-        [](std::string_view, std::string_view) {}, [](std::string_view, std::string_view, Bytes) {});
+    ConnectAndSubscribe(gatt, "AA");
     gatt.RequestMtu("AA", 184, [](std::string_view, int) {});
     engine.Step();
 

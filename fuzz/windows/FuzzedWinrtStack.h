@@ -1,10 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <span>
+#include <type_traits>
+#include <vector>
 
 #include "sim/platform/windows/library/WinrtStack.h"
 
@@ -19,86 +22,67 @@ public:
 
     explicit FuzzedWinrtStack(std::span<const std::uint8_t> input) {
         while (input.size() >= 3) {
-            const int kind = input[0] % 6;
-            const std::uint8_t fill = input[1];
             const std::size_t length = std::min<std::size_t>(input[2], input.size() - 3);
             const auto bytes = input.subspan(3, length);
+            _records[input[0] % kKinds].push_back({input[1], {bytes.begin(), bytes.end()}});
             input = input.subspan(3 + length);
-            switch (kind) {
-                case 0:
-                    _devices.push_back(Device(fill, bytes));
-                    break;
-                case 1:
-                    _services.push_back(Record<Kavu::Sim::Winrt::Service>(fill, bytes));
-                    break;
-                case 2:
-                    _characteristics.push_back(Record<Kavu::Sim::Winrt::Characteristic>(fill, bytes));
-                    break;
-                case 3:
-                    _data.push_back(Record<Kavu::Sim::Winrt::BLEData>(fill, bytes));
-                    break;
-                case 4:
-                    _errors.push_back(Record<Kavu::Sim::Winrt::ErrorMessage>(fill, bytes));
-                    break;
-                default:
-                    _lost.push_back(Device(fill, bytes));
-                    break;
-            }
         }
     }
 
     void StartDeviceScan(const char* const*, std::int32_t) override {}
-    ScanStatus PollDevice(Kavu::Sim::Winrt::DeviceUpdate& device) override { return Next(_devices, device); }
+    ScanStatus PollDevice(Kavu::Sim::Winrt::DeviceUpdate& device) override { return Next(kDevice, device); }
     void StopDeviceScan() override {}
     void ScanServices(const char16_t*) override {}
-    ScanStatus PollService(Kavu::Sim::Winrt::Service& service) override { return Next(_services, service); }
+    ScanStatus PollService(Kavu::Sim::Winrt::Service& service) override { return Next(kService, service); }
     void ScanCharacteristics(const char16_t*, const char16_t*) override {}
     ScanStatus PollCharacteristic(Kavu::Sim::Winrt::Characteristic& characteristic) override {
-        return Next(_characteristics, characteristic);
+        return Next(kCharacteristic, characteristic);
     }
     bool SubscribeCharacteristic(const char16_t*, const char16_t*, const char16_t*) override { return true; }
     bool PollData(Kavu::Sim::Winrt::BLEData& data) override {
-        return Next(_data, data) == ScanStatus::AVAILABLE;
+        return Next(kData, data) == ScanStatus::AVAILABLE;
     }
     bool SendData(const Kavu::Sim::Winrt::BLEData&) override { return true; }
     void Quit() override {}
     void GetError(Kavu::Sim::Winrt::ErrorMessage& error) override {
-        if (Next(_errors, error) != ScanStatus::AVAILABLE) std::copy_n(u"Ok", 3, error.msg);
+        if (Next(kError, error) != ScanStatus::AVAILABLE) std::copy_n(u"Ok", 3, error.msg);
     }
     void Disconnect(const char16_t*) override {}
     void RegisterLogCallback(Kavu::Sim::Winrt::LogCallback) override {}
     bool PollDisconnected(Kavu::Sim::Winrt::DeviceUpdate& device) override {
-        return Next(_lost, device) == ScanStatus::AVAILABLE;
+        return Next(kLost, device) == ScanStatus::AVAILABLE;
     }
 
 private:
+    // Which poll a record answers, as KIND says.
+    enum Kind { kDevice, kService, kCharacteristic, kData, kError, kLost, kKinds };
+    struct Raw {
+        std::uint8_t fill;
+        std::vector<std::uint8_t> bytes;
+    };
+
     template <class T>
-    static T Record(std::uint8_t fill, std::span<const std::uint8_t> bytes) {
+    static T Record(const Raw& raw) {
         T record;
-        std::memset(&record, fill, sizeof record);
-        std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
+        std::memset(&record, raw.fill, sizeof record);
+        std::copy_n(raw.bytes.begin(), std::min(raw.bytes.size(), sizeof record),
+                    reinterpret_cast<std::uint8_t*>(&record));
+        if constexpr (std::is_same_v<T, Kavu::Sim::Winrt::DeviceUpdate>) {
+            // A C++ library's bool is 0 or 1, whatever the bytes around it.
+            std::uint8_t connectable;
+            std::memcpy(&connectable, &record.isConnectable, 1);
+            record.isConnectable = (connectable & 1) != 0;
+        }
         return record;
     }
-    // A C++ library's bool is 0 or 1, whatever the bytes around it.
-    static Kavu::Sim::Winrt::DeviceUpdate Device(std::uint8_t fill, std::span<const std::uint8_t> bytes) {
-        auto device = Record<Kavu::Sim::Winrt::DeviceUpdate>(fill, bytes);
-        std::uint8_t connectable;
-        std::memcpy(&connectable, &device.isConnectable, 1);
-        device.isConnectable = (connectable & 1) != 0;
-        return device;
-    }
     template <class T>
-    static ScanStatus Next(std::deque<T>& queue, T& out) {
+    ScanStatus Next(Kind kind, T& out) {
+        std::deque<Raw>& queue = _records[kind];
         if (queue.empty()) return ScanStatus::FINISHED;
-        out = queue.front();
+        out = Record<T>(queue.front());
         queue.pop_front();
         return ScanStatus::AVAILABLE;
     }
 
-    std::deque<Kavu::Sim::Winrt::DeviceUpdate> _devices;
-    std::deque<Kavu::Sim::Winrt::Service> _services;
-    std::deque<Kavu::Sim::Winrt::Characteristic> _characteristics;
-    std::deque<Kavu::Sim::Winrt::BLEData> _data;
-    std::deque<Kavu::Sim::Winrt::ErrorMessage> _errors;
-    std::deque<Kavu::Sim::Winrt::DeviceUpdate> _lost;
+    std::array<std::deque<Raw>, kKinds> _records;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/VirtualClock.h"
+#include "fuzz/transport/ConnectAndSubscribe.h"
 #include "fuzz/windows/FuzzedWinrtStack.h"
 #include "sdk/client/transport/windows/WinGatt.h"
 #include "util/NativeLibrary.h"
@@ -34,14 +35,7 @@ void Run(std::span<const std::uint8_t> data) {
         gatt.ScanForPeripheralsWithServices(
             {}, [](std::string_view, std::string_view) {},
             [&](std::string_view address, std::string_view, int, Bytes) {
-                const std::string id(address);
-                gatt.ConnectToPeripheral(
-                    id, [](std::string_view) {}, [](std::string_view, std::string_view) {},
-                    [](std::string_view, std::string_view, std::string_view) {}, [](std::string_view) {});
-                gatt.SubscribeCharacteristicWithDeviceAddress(
-                    id, "f9d60370-5325-4c64-b874-a68c7c555bad", "f9d60371-5325-4c64-b874-a68c7c555bad",
-                    [](std::string_view, std::string_view) {},
-                    [](std::string_view, std::string_view, Bytes) {});
+                ConnectAndSubscribe(gatt, std::string(address));
             },
             false, false, 0);
         for (int frame = 0; frame < 30; ++frame) engine.Step();

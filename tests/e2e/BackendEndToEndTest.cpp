@@ -11,37 +11,24 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/VirtualClock.h"
 #include "sdk/client/transport/android/AndroidGatt.h"
-#include "sdk/components/WatchManager.h"
-#include "sim/devices/DecoyDevice.h"
-#include "sim/devices/SimulatedWatch.h"
-#include "sim/platform/android/AndroidBlePlugin.h"
-#include "sim/platform/android/AndroidPluginRegistration.h"
 #include "sim/platform/android/jvm/JvmMachine.h"
 #include "sim/platform/android/jvm/JvmPluginHost.h"
 #include "sim/platform/linux/BluezDaemon.h"
 #include "sim/platform/macos/OsxLibraryHost.h"
 #include "sim/platform/uwp/UwpStackRegistration.h"
 #include "sim/platform/windows/WindowsBleLibrary.h"
-#include "sim/radio/Radio.h"
-#include "sim/scenario/ScenarioSource.h"
+#include "tests/e2e/WatchScene.h"
 #include "tests/support/PrivateBus.h"
 
 using namespace Kavu::Sim;
 
 namespace {
 
-constexpr float kFindWithin = 120.0f;  // seconds of virtual time: scans back off, decoys time out
-
 // A platform setting in which the SDK connects, with the stand-in for that platform's BLE stack.
 struct Backend {
     const char* name;
-    // Plays the platform's setting and puts its stand-in on the radio; what it returns keeps the stand-in
-    // there.
-    std::function<std::shared_ptr<void>(const std::shared_ptr<Radio>&)> install;
+    WatchScene::Install install;
 };
 
 void PrintTo(const Backend& backend, std::ostream* os) {
@@ -54,16 +41,10 @@ std::string TestName(const Backend& backend) {
     return name;
 }
 
-// The headset: the Android backend and the plugin found on the Java bridge.
-std::shared_ptr<void> InstallAndroid(const std::shared_ptr<Radio>& radio) {
-    Application::SetPlatform(RuntimePlatform::Android);
-    Application::SetIsEditor(false);
-    struct Installed {
-        explicit Installed(const std::shared_ptr<Radio>& radio) : plugin(AndroidBlePlugin::Create(radio)) {}
-        std::shared_ptr<AndroidBlePlugin> plugin;
-        AndroidPluginRegistration registration{std::string(AndroidGatt::kPluginClassName), plugin};
-    };
-    return std::make_shared<Installed>(radio);
+// A backend with one of the cases that each run on every backend.
+template <class Case>
+std::string PairName(const ::testing::TestParamInfo<std::tuple<Backend, Case>>& info) {
+    return TestName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
 }
 
 // The headset through a Java virtual machine: the plugin is our Java class, found and called through JNI,
@@ -112,7 +93,7 @@ std::shared_ptr<void> InstallLinux(const std::shared_ptr<Radio>& radio,
 }
 
 const std::vector<Backend> kBackends = {
-    {"android", InstallAndroid},
+    {"android", WatchScene::InstallAndroid},
     {"android-jvm", InstallAndroidJvm},
     {"windows-editor", InstallWindowsEditor},
     {"macos-editor", InstallMacEditor},
@@ -123,45 +104,17 @@ const std::vector<Backend> kBackends = {
      [](const auto& radio) { return InstallLinux(radio, BluezDaemon::Notifications::ValuesOnly); }},
 };
 
-// A scene with a watch manager, and a radio with one simulated watch and whatever decoys a test adds. The
-// world outlives the engine: destroying the manager disconnects through it.
-class EndToEnd {
+class BackendEndToEnd : public ::testing::TestWithParam<Backend>, public WatchScene {
 protected:
-    VirtualClock clock;
-    std::shared_ptr<Radio> radio = Radio::Create(clock);
-    std::shared_ptr<SimulatedWatch> watch;
-    std::shared_ptr<void> stack;
-    std::optional<Engine> engine;
-    WatchManager* manager = nullptr;
-
-    void AddDecoy(DecoyConfig config) { radio->Add(std::make_shared<DecoyDevice>(clock, std::move(config))); }
-
-    void Start(const Backend& backend, const std::string& scenario = "") {
-        stack = backend.install(radio);
-        watch = std::make_shared<SimulatedWatch>(clock, WatchConfig{},
-                                                 std::make_shared<ScenarioSource>(Scenario::Parse(scenario)));
-        radio->Add(watch);
-        engine.emplace(clock);
-        manager = &SceneObject::Create("Watch Manager").AddComponent<WatchManager>();
-        manager->watchName = "Kavu Watch";
-    }
-
-    bool RunUntilConnected() {
-        return engine->RunUntil([&] { return manager->IsConnected(); }, kFindWithin);
-    }
-    bool RunUntilDisconnected() {
-        return engine->RunUntil([&] { return !manager->IsConnected(); }, kFindWithin);
-    }
+    BackendEndToEnd() : WatchScene(GetParam().install) {}
 };
-
-class BackendEndToEnd : public EndToEnd, public ::testing::TestWithParam<Backend> {};
 
 TEST_P(BackendEndToEnd, WatchFoundByNameAmongOtherDevicesAndItsStreamDecoded) {
     AddDecoy(
         {.name = "Heart Strap", .address = "D4:6A:91:4C:0D:01", .behaviour = DecoyBehaviour::NoProtocol});
     AddDecoy(
         {.name = "Kitchen Scale", .address = "D4:6A:91:4C:0D:02", .behaviour = DecoyBehaviour::NotUpdates});
-    Start(GetParam(), "1.0 tap\n1.2 rotary 1\n1.4 touch 225 225 0.5\n");
+    Start("1.0 tap\n1.2 rotary 1\n1.4 touch 225 225 0.5\n");
     ASSERT_TRUE(RunUntilConnected());
     EXPECT_TRUE(watch->IsStreaming());
 
@@ -176,7 +129,7 @@ TEST_P(BackendEndToEnd, WatchFoundByNameAmongOtherDevicesAndItsStreamDecoded) {
 }
 
 TEST_P(BackendEndToEnd, VibrationArrivesAtTheWatchWithTheExactBytes) {
-    Start(GetParam());
+    Start();
     ASSERT_TRUE(RunUntilConnected());
     manager->Vibrate(500, 0.5f);
     engine->RunFor(0.5f);
@@ -191,40 +144,25 @@ INSTANTIATE_TEST_SUITE_P(Backends, BackendEndToEnd, ::testing::ValuesIn(kBackend
 
 // One play of the scene on a world of its own, torn down whole (engine, stack, radio, clock) before the next,
 // as entering play mode twice in an editor does.
-struct Session {
+struct Session : WatchScene {
     explicit Session(const Backend& backend, const std::vector<DecoyConfig>& decoys = {})
-        : stack(backend.install(radio)),
-          watch(std::make_shared<SimulatedWatch>(clock, WatchConfig{},
-                                                 std::make_shared<ScenarioSource>(Scenario{}))) {
-        for (const DecoyConfig& decoy : decoys) radio->Add(std::make_shared<DecoyDevice>(clock, decoy));
-        radio->Add(watch);
-        engine.emplace(clock);
-        manager = &SceneObject::Create("Watch Manager").AddComponent<WatchManager>();
-        manager->watchName = "Kavu Watch";
+        : WatchScene(backend.install) {
+        for (const DecoyConfig& decoy : decoys) AddDecoy(decoy);
+        Start();
     }
 
-    bool RunUntilConnected() {
-        return engine->RunUntil([&] { return manager->IsConnected(); }, kFindWithin);
-    }
     // Seconds from the start to the first connection, and from a second Connect to the next.
     std::pair<double, double> ConnectTwice() {
         if (!RunUntilConnected()) return {kFindWithin, kFindWithin};
         const double first = Seconds();
         manager->Disconnect();
-        engine->RunUntil([&] { return !manager->IsConnected(); }, kFindWithin);
+        RunUntilDisconnected();
         const double reconnecting = Seconds();
         manager->Connect();
         if (!RunUntilConnected()) return {first, kFindWithin};
         return {first, Seconds() - reconnecting};
     }
     double Seconds() const { return std::chrono::duration<double>(clock.Now()).count(); }
-
-    VirtualClock clock;
-    std::shared_ptr<Radio> radio = Radio::Create(clock);
-    std::shared_ptr<void> stack;
-    std::shared_ptr<SimulatedWatch> watch;
-    std::optional<Engine> engine;
-    WatchManager* manager = nullptr;
 };
 
 class BackendSessions : public ::testing::TestWithParam<Backend> {};
@@ -232,8 +170,7 @@ class BackendSessions : public ::testing::TestWithParam<Backend> {};
 TEST_P(BackendSessions, EnginesInTurnInOneProcessEachConnectAndVibrate) {
     for (int session = 1; session <= 2; ++session) {
         Session play(GetParam());
-        ASSERT_TRUE(play.engine->RunUntil([&] { return play.manager->IsConnected(); }, kFindWithin))
-            << "session " << session;
+        ASSERT_TRUE(play.RunUntilConnected()) << "session " << session;
         play.manager->Vibrate(500, 0.5f);
         play.engine->RunFor(0.5f);
         EXPECT_EQ(play.watch->ReceivedInputs().size(), 1u) << "session " << session;
@@ -298,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "LouderNeverAnswers", {DecoyBehaviour::NeverAnswers}, -40, 1, 0, kJudgement},
                           SameNamed{"AllThreeLouder", kAllThree, -40, 1, 2, kJudgement},
                           SameNamed{"AllThreeQuieter", kAllThree, -80, 0, 0, 1.0})),
-    [](const auto& info) { return TestName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
+    PairName<SameNamed>);
 
 struct Ending {
     const char* name;
@@ -310,11 +247,14 @@ void PrintTo(const Ending& ending, std::ostream* os) {
     *os << ending.name;
 }
 
-class BackendEnding : public EndToEnd, public ::testing::TestWithParam<std::tuple<Backend, Ending>> {};
+class BackendEnding : public ::testing::TestWithParam<std::tuple<Backend, Ending>>, public WatchScene {
+protected:
+    BackendEnding() : WatchScene(std::get<0>(GetParam()).install) {}
+};
 
 TEST_P(BackendEnding, EndsDisconnectedAndASecondConnectSucceeds) {
     const auto& [backend, ending] = GetParam();
-    Start(backend, ending.scenario);
+    Start(ending.scenario);
     ASSERT_TRUE(RunUntilConnected());
     engine->RunFor(0.5f);
     if (ending.loseLink) watch->LoseLink();
@@ -325,12 +265,12 @@ TEST_P(BackendEnding, EndsDisconnectedAndASecondConnectSucceeds) {
     EXPECT_TRUE(RunUntilConnected());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, BackendEnding,
-    ::testing::Combine(::testing::ValuesIn(kBackends),
-                       ::testing::Values(Ending{"DisconnectSignal", "3.0 disconnect\n", false},
-                                         Ending{"LinkLoss", "", true})),
-    [](const auto& info) { return TestName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
+INSTANTIATE_TEST_SUITE_P(Endings, BackendEnding,
+                         ::testing::Combine(::testing::ValuesIn(kBackends),
+                                            ::testing::Values(Ending{"DisconnectSignal", "3.0 disconnect\n",
+                                                                     false},
+                                                              Ending{"LinkLoss", "", true})),
+                         PairName<Ending>);
 
 struct Decoy {
     const char* name;
@@ -341,12 +281,15 @@ void PrintTo(const Decoy& decoy, std::ostream* os) {
     *os << decoy.name;
 }
 
-class BackendDecoy : public EndToEnd, public ::testing::TestWithParam<std::tuple<Backend, Decoy>> {};
+class BackendDecoy : public ::testing::TestWithParam<std::tuple<Backend, Decoy>>, public WatchScene {
+protected:
+    BackendDecoy() : WatchScene(std::get<0>(GetParam()).install) {}
+};
 
 TEST_P(BackendDecoy, DecoyWithTheWatchsNameIsPassedOver) {
     const auto& [backend, decoy] = GetParam();
     AddDecoy({.name = "Kavu Watch (impostor)", .address = "D4:6A:91:4C:0D:03", .behaviour = decoy.behaviour});
-    Start(backend);
+    Start();
     ASSERT_TRUE(RunUntilConnected());
     EXPECT_TRUE(watch->IsStreaming());
 }
@@ -357,6 +300,6 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Decoy{"Declines", DecoyBehaviour::Declines},
                                          Decoy{"NeverAnswers", DecoyBehaviour::NeverAnswers},
                                          Decoy{"SendsNoUpdates", DecoyBehaviour::NotUpdates})),
-    [](const auto& info) { return TestName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
+    PairName<Decoy>);
 
 }  // namespace

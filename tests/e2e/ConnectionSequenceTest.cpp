@@ -1,62 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/VirtualClock.h"
-#include "sdk/client/transport/android/AndroidGatt.h"
-#include "sdk/components/WatchManager.h"
-#include "sim/devices/DecoyDevice.h"
-#include "sim/devices/SimulatedWatch.h"
-#include "sim/platform/android/AndroidBlePlugin.h"
-#include "sim/platform/android/AndroidPluginRegistration.h"
-#include "sim/radio/Radio.h"
-#include "sim/scenario/ScenarioSource.h"
+#include "tests/e2e/WatchScene.h"
 
 using namespace Kavu::Sim;
 
 namespace {
 
-constexpr float kFindWithin = 120.0f;  // seconds of virtual time: scans back off, decoys time out
-
-// Sequences of connecting, losing and connecting again on the headset (Android backend): a headset scene with
-// a watch manager, and a radio with one simulated watch and whatever decoys a test adds. The world outlives
-// the engine: destroying the manager disconnects through it.
-class ConnectionSequence : public ::testing::Test {
+// Sequences of connecting, losing and connecting again on the headset (Android backend).
+class ConnectionSequence : public ::testing::Test, public WatchScene {
 protected:
-    VirtualClock clock;
-    std::shared_ptr<Radio> radio = Radio::Create(clock);
-    std::shared_ptr<SimulatedWatch> watch;
-    std::shared_ptr<AndroidBlePlugin> plugin = AndroidBlePlugin::Create(radio);
-    AndroidPluginRegistration registration{std::string(AndroidGatt::kPluginClassName), plugin};
-    std::optional<Engine> engine;
-    WatchManager* manager = nullptr;
-
-    std::shared_ptr<SimulatedWatch> AddWatch(WatchConfig config, const std::string& scenario = "") {
-        auto added = std::make_shared<SimulatedWatch>(
-            clock, std::move(config), std::make_shared<ScenarioSource>(Scenario::Parse(scenario)));
-        radio->Add(added);
-        return added;
-    }
-    void AddDecoy(DecoyConfig config) { radio->Add(std::make_shared<DecoyDevice>(clock, std::move(config))); }
-
-    void Start(const std::string& scenario = "") {
-        watch = AddWatch(WatchConfig{}, scenario);
-        engine.emplace(clock);
-        manager = &SceneObject::Create("Watch Manager").AddComponent<WatchManager>();
-        manager->watchName = "Kavu Watch";
-    }
-
-    bool RunUntilConnected() {
-        return engine->RunUntil([&] { return manager->IsConnected(); }, kFindWithin);
-    }
-    bool RunUntilDisconnected() {
-        return engine->RunUntil([&] { return !manager->IsConnected(); }, kFindWithin);
-    }
     // Vibrates through the connection, disconnects and hears the disconnection.
     void ExpectAWorkingLinkToTheWatch() {
         const std::size_t inputs = watch->ReceivedInputs().size();

@@ -25,10 +25,11 @@ std::string Numbered(const char* kind, int number) {
 }  // namespace
 
 BluezMock::BluezMock(const PrivateBus& bus) {
+    using Kavu::Util::ChildProcess;
     _mock = std::make_unique<ChildProcess>(
         std::vector<std::string>{"/usr/bin/python3", "-m", "dbusmock", "--template", "bluez5", "--system"},
-        std::vector<std::string>{"DBUS_SYSTEM_BUS_ADDRESS=" + bus.Address()},
-        ChildProcess::Output::Discarded);
+        ChildProcess::Output::Discarded, ChildProcess::Errors::Kept,
+        std::vector<std::string>{"DBUS_SYSTEM_BUS_ADDRESS=" + bus.Address()});
     _connection = sdbus::createSessionBusConnectionWithAddress(bus.Address());
     auto daemon = sdbus::createProxy(*_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
+#include "util/ChildProcess.h"
 
 class PrivateBus;
 
@@ -78,7 +78,7 @@ private:
     void AddObject(const std::string& path, const std::string& interface, const Properties& properties,
                    const std::vector<Method>& methods);
 
-    std::unique_ptr<ChildProcess> _mock;
+    std::unique_ptr<Kavu::Util::ChildProcess> _mock;
     std::unique_ptr<sdbus::IConnection> _connection;
     std::map<std::string, std::unique_ptr<sdbus::IProxy>> _objects;
     std::map<std::string, int> _children;  // GATT objects made so far per parent, for their paths

@@ -13,8 +13,10 @@ extern "C" __attribute__((weak)) const char* __lsan_default_options() {
     return "print_suppressions=0";
 }
 
-// sdbus-c++ is not built with ThreadSanitizer: the atomic reference counts by which it hands a finished
-// call from its event-loop thread to the caller's go unseen, and its frees look unordered.
+// sdbus-c++ is not built with ThreadSanitizer, so the atomic reference counts it shares with our inlined
+// copies of its headers go unseen. Each line is one report, with nothing of ours on the stack above it:
+// - the handle an asynchronous call returns (dropped at once) releases its weak reference on our thread
+//   while the library frees the call's data on its event-loop thread, in Proxy::sdbus_async_reply_handler.
 extern "C" const char* __tsan_default_suppressions() {
-    return "race:libsdbus-c++.so.1\n";
+    return "race:sdbus::PendingAsyncCall::~PendingAsyncCall\n";
 }

@@ -45,10 +45,11 @@ PrivateBus::PrivateBus() : _folder(MakeFolder()) {
         std::string text = kConfiguration;
         text.replace(text.find("@FOLDER@"), 8, _folder.string());
         std::ofstream(configuration) << text;
+        using Kavu::Util::ChildProcess;
         _daemon = std::make_unique<ChildProcess>(
             std::vector<std::string>{"dbus-daemon", "--nofork", "--nosyslog", "--print-address=1",
                                      "--config-file=" + configuration.string()},
-            std::vector<std::string>{}, ChildProcess::Output::Captured);
+            ChildProcess::Output::Captured);
         // The daemon prints its address once it listens.
         _address = _daemon->ReadLine(std::chrono::seconds(30));
         if (_address.empty()) throw std::runtime_error("the private bus daemon printed no address");

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/ChildProcess.h"
+#include "util/ChildProcess.h"
 
 // A D-Bus daemon of the test's own: its socket in a folder of its own, no root and no system bus needed.
 // Stopped, and its folder removed, when the fixture goes.
@@ -24,6 +24,6 @@ public:
 
 private:
     std::filesystem::path _folder;
-    std::unique_ptr<ChildProcess> _daemon;
+    std::unique_ptr<Kavu::Util::ChildProcess> _daemon;
     std::string _address;
 };

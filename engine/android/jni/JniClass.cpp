@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/android/jni/JniBytes.h"
 #include "engine/android/jni/JniException.h"
 #include "engine/android/jni/JniLocalFrame.h"
 #include "engine/android/jni/JniObject.h"
@@ -54,12 +55,7 @@ bool ToJni(JNIEnv* env, const JavaValue& argument, jvalue& out) {
         bool operator()(bool value) const { return out.z = value ? JNI_TRUE : JNI_FALSE, true; }
         bool operator()(int value) const { return out.i = value, true; }
         bool operator()(const std::vector<std::uint8_t>& bytes) const {
-            const jbyteArray array = env->NewByteArray(static_cast<jsize>(bytes.size()));
-            if (!array) return false;
-            env->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
-                                    reinterpret_cast<const jbyte*>(bytes.data()));
-            out.l = array;
-            return true;
+            return (out.l = JniBytes::ToJava(env, bytes)) != nullptr;
         }
         bool operator()(const std::shared_ptr<JavaObject>& object) const {
             out.l = static_cast<const JniObject&>(*object).Handle();
@@ -179,11 +175,7 @@ JavaValue JniClass::Call(JNIEnv* env, jobject target, const Method& method, std:
         std::string text;
         if (JniText::FromJava(env, static_cast<jstring>(object), text)) result = std::move(text);
     } else if (type == kBytes) {
-        const auto array = static_cast<jbyteArray>(object);
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(env->GetArrayLength(array)));
-        env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
-                                reinterpret_cast<jbyte*>(bytes.data()));
-        result = std::move(bytes);
+        result = JniBytes::FromJava(env, static_cast<jbyteArray>(object));
     } else if (type.front() == 'L') {
         if (auto javaClass = _runtime.Class(ClassNameOf(type)))
             result =

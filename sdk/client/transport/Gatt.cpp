@@ -112,6 +112,39 @@ void Gatt::StoreRetrieveAction(AddressNameAction action) {
     });
 }
 
+SharedCallback<std::string_view, int> Gatt::StoreMtuAction(MtuAction action) {
+    auto shared = Share(std::move(action));
+    WithReceiver([&](BluetoothDeviceScript& receiver) { receiver.RequestMtuAction = shared; });
+    return shared;
+}
+
+void Gatt::StoreDisconnectAction(AddressAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DisconnectedPeripheralAction = Share(std::move(action));
+    });
+}
+
+void Gatt::StoreWriteAction(AddressAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidWriteCharacteristicAction = Share(std::move(action));
+    });
+}
+
+void Gatt::StoreReadAction(const std::string& name, const std::string& key, ValueAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateCharacteristicValueAction[name][key] = Share(std::move(action));
+    });
+}
+
+void Gatt::StoreSubscription(const std::string& name, const std::string& key,
+                             NotificationAction notificationAction, ValueAction action) {
+    WithReceiver([&](BluetoothDeviceScript& receiver) {
+        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] =
+            Share(std::move(notificationAction));
+        receiver.DidUpdateCharacteristicValueAction[name][key] = Share(std::move(action));
+    });
+}
+
 void Gatt::StoreAddressSubscription(const std::string& name, const std::string& key,
                                     AddressNotificationAction notificationAction, AddressValueAction action) {
     WithReceiver([&](BluetoothDeviceScript& receiver) {

@@ -130,6 +130,16 @@ protected:
                                     CharacteristicAction characteristicAction,
                                     AddressAction disconnectAction);
     static void StoreRetrieveAction(AddressNameAction action);
+    // The MTU's answer, returned for a backend that answers it itself.
+    static SharedCallback<std::string_view, int> StoreMtuAction(MtuAction action);
+    // The answers to a requested disconnection and to a write.
+    static void StoreDisconnectAction(AddressAction action);
+    static void StoreWriteAction(AddressAction action);
+    // A read's answer under the given characteristic key.
+    static void StoreReadAction(const std::string& name, const std::string& key, ValueAction action);
+    // A subscription reported without the device's address, under the given characteristic key.
+    static void StoreSubscription(const std::string& name, const std::string& key,
+                                  NotificationAction notificationAction, ValueAction action);
     // A new scan's callbacks; the devices found by the last one are forgotten.
     static void StoreScanActions(AddressNameAction action, AdvertisingAction actionAdvertisingInfo);
     // Stores the de-initialised callback; the receiver's object name, when there is a receiver.

@@ -8,6 +8,7 @@
 #include "engine/android/JavaBridge.h"
 #include "engine/core/Engine.h"
 #include "sim/platform/ReceiverTarget.h"
+#include "util/CopyUnder.h"
 
 namespace Kavu::Sim {
 
@@ -63,8 +64,7 @@ void AndroidBlePlugin::SetRecorder(std::shared_ptr<SessionRecorder> recorder) {
 }
 
 std::vector<std::string> AndroidBlePlugin::LogLines() const {
-    std::lock_guard lock(_mutex);
-    return _logLines;
+    return Util::CopyUnder(_mutex, _logLines);
 }
 
 void AndroidBlePlugin::SetLogSink(std::function<void(const std::string&)> sink) {
@@ -73,28 +73,23 @@ void AndroidBlePlugin::SetLogSink(std::function<void(const std::string&)> sink) 
 }
 
 bool AndroidBlePlugin::IsInitialized() const {
-    std::lock_guard lock(_mutex);
-    return _initialized;
+    return Util::CopyUnder(_mutex, _initialized);
 }
 
 bool AndroidBlePlugin::IsPaused() const {
-    std::lock_guard lock(_mutex);
-    return _paused;
+    return Util::CopyUnder(_mutex, _paused);
 }
 
 bool AndroidBlePlugin::IsEnabled() const {
-    std::lock_guard lock(_mutex);
-    return _enabled;
+    return Util::CopyUnder(_mutex, _enabled);
 }
 
 int AndroidBlePlugin::ScanMode() const {
-    std::lock_guard lock(_mutex);
-    return _scanMode;
+    return Util::CopyUnder(_mutex, _scanMode);
 }
 
 int AndroidBlePlugin::ConnectionPriority() const {
-    std::lock_guard lock(_mutex);
-    return _connectionPriority;
+    return Util::CopyUnder(_mutex, _connectionPriority);
 }
 
 void AndroidBlePlugin::Initialize(const JavaArguments& args) {

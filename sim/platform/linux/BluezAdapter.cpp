@@ -4,6 +4,7 @@
 
 #include "sim/platform/linux/BluezNames.h"
 #include "sim/radio/AdvertisingData.h"
+#include "util/CopyUnder.h"
 #include "util/Uuid.h"
 
 namespace Kavu::Sim {
@@ -60,13 +61,11 @@ BluezAdapter::~BluezAdapter() {
 }
 
 bool BluezAdapter::Powered() const {
-    std::lock_guard lock(_mutex);
-    return _powered;
+    return Util::CopyUnder(_mutex, _powered);
 }
 
 bool BluezAdapter::Discovering() const {
-    std::lock_guard lock(_mutex);
-    return _discovering;
+    return Util::CopyUnder(_mutex, _discovering);
 }
 
 std::string BluezAdapter::Sender() const {

@@ -1,6 +1,7 @@
 #include "sim/platform/linux/BluezCharacteristic.h"
 
 #include "sim/platform/linux/BluezNames.h"
+#include "util/CopyUnder.h"
 
 namespace Kavu::Sim {
 
@@ -112,13 +113,11 @@ std::vector<std::string> BluezCharacteristic::Flags() const {
 }
 
 std::vector<std::uint8_t> BluezCharacteristic::Value() const {
-    std::lock_guard lock(_mutex);
-    return _value;
+    return Util::CopyUnder(_mutex, _value);
 }
 
 bool BluezCharacteristic::Notifying() const {
-    std::lock_guard lock(_mutex);
-    return _notifying;
+    return Util::CopyUnder(_mutex, _notifying);
 }
 
 bool BluezCharacteristic::NotifyAcquired() const {

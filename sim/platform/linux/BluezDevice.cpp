@@ -6,6 +6,7 @@
 
 #include "sim/platform/linux/BluezNames.h"
 #include "sim/radio/AdvertisingData.h"
+#include "util/CopyUnder.h"
 #include "util/Uuid.h"
 
 namespace Kavu::Sim {
@@ -113,8 +114,7 @@ void BluezDevice::Disconnect() {
 }
 
 std::string BluezDevice::Name() const {
-    std::lock_guard lock(_mutex);
-    return _name;
+    return Util::CopyUnder(_mutex, _name);
 }
 
 std::vector<std::string> BluezDevice::Uuids() const {
@@ -125,18 +125,15 @@ std::vector<std::string> BluezDevice::Uuids() const {
 }
 
 std::int16_t BluezDevice::Rssi() const {
-    std::lock_guard lock(_mutex);
-    return _rssi;
+    return Util::CopyUnder(_mutex, _rssi);
 }
 
 bool BluezDevice::Connected() const {
-    std::lock_guard lock(_mutex);
-    return _connected;
+    return Util::CopyUnder(_mutex, _connected);
 }
 
 bool BluezDevice::ServicesResolved() const {
-    std::lock_guard lock(_mutex);
-    return _resolved;
+    return Util::CopyUnder(_mutex, _resolved);
 }
 
 void BluezDevice::EmitChanged(const std::vector<std::string>& properties) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
+
+#include "util/ChildProcess.h"
 
 namespace Kavu::Sim {
 
@@ -12,18 +12,11 @@ class BusDaemon {
 public:
     // Throws std::runtime_error when dbus-daemon cannot be started or prints no address.
     BusDaemon();
-    // Stops the daemon and waits for it.
-    ~BusDaemon();
-    BusDaemon(const BusDaemon&) = delete;
-    BusDaemon& operator=(const BusDaemon&) = delete;
 
     const std::string& Address() const { return _address; }
 
 private:
-    static std::string ReadAddress(int output);
-    void Stop();
-
-    pid_t _pid = -1;
+    Util::ChildProcess _daemon;
     std::string _address;
 };
 

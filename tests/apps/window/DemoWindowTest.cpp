@@ -1,24 +1,19 @@
 // The demo's window on a virtual X display: it opens, shows the scene, takes the pointer and closes
 // cleanly on its close button, on Escape and on Ctrl-C.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,15 +21,16 @@
 #include "engine/render/gl/Image.h"
 #include "engine/render/gl/PngFile.h"
 #include "engine/render/gl/SceneRenderer.h"
+#include "util/ChildProcess.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the names of the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-extern char** environ;
-
 namespace {
+
+using Kavu::Util::ChildProcess;
 
 using Clock = std::chrono::steady_clock;
 // Generous: a sanitized demo drawing in software on a busy machine.
@@ -51,37 +47,20 @@ bool WaitFor(const std::function<bool()>& condition) {
     return condition();
 }
 
-pid_t Spawn(const std::vector<std::string>& arguments, const posix_spawn_file_actions_t* actions,
-            char* const* environment) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environment) != 0) return -1;
-    return pid;
-}
-
 // An X server of its own, on the display number it chose, with a connection to it.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        _server = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "640x480x24",
-                         "-nolisten", "tcp", "-noreset"},
-                        &actions, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(ready[1]);
-        // The server writes its display number once it takes connections.
-        std::string number;
-        pollfd readable{ready[0], POLLIN, 0};
-        char c = 0;
-        while (_server > 0 && poll(&readable, 1, 90'000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(ready[0]);
+        try {
+            // The server writes its display number once it takes connections.
+            _server = std::make_unique<ChildProcess>(
+                std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten",
+                                         "tcp", "-noreset"},
+                ChildProcess::Output::Captured);
+        } catch (const std::runtime_error&) {
+            return;
+        }
+        const std::string number = _server->ReadLine(kPatience);
         if (number.empty()) return;
         _name = ":" + number;
         _display = XOpenDisplay(_name.c_str());
@@ -89,17 +68,13 @@ public:
 
     ~VirtualDisplay() {
         if (_display) XCloseDisplay(_display);
-        if (_server > 0) {
-            kill(_server, SIGTERM);
-            waitpid(_server, nullptr, 0);
-        }
     }
 
     Display* Get() const { return _display; }
     const std::string& Name() const { return _name; }
 
 private:
-    pid_t _server = -1;
+    std::unique_ptr<ChildProcess> _server;
     std::string _name;
     Display* _display = nullptr;
 };
@@ -108,52 +83,17 @@ private:
 class Demo {
 public:
     Demo(const std::string& display, const std::vector<std::string>& options, const std::string& output)
-        : _output(output) {
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable)
-            if (std::strncmp(*variable, "DISPLAY=", 8) != 0 &&
-                std::strncmp(*variable, "LSAN_OPTIONS=", 13) != 0)
-                environment.emplace_back(*variable);
-        environment.push_back("DISPLAY=" + display);
-        // Mesa's software renderer would take every core; the tests run side by side.
-        environment.push_back("LP_NUM_THREADS=2");
-        // As for every process that draws: the leak checker's tracer may crash at exit once the software
-        // renderer has run, depending only on the memory layout (see tests/engine/render/gl).
-        environment.push_back("LSAN_OPTIONS=detect_leaks=0");
-        std::vector<char*> envp;
-        for (std::string& variable : environment) envp.push_back(variable.data());
-        envp.push_back(nullptr);
+        : _output(output), _process(Arguments(options), output, Environment(display)) {}
 
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<std::string> arguments{KAVU_DEMO, "--window", "--size",
-                                           std::to_string(kWidth) + "x" + std::to_string(kHeight)};
-        arguments.insert(arguments.end(), options.begin(), options.end());
-        _pid = Spawn(arguments, &actions, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    ~Demo() {
-        if (_pid > 0 && !_status) {
-            kill(_pid, SIGKILL);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-
-    bool Started() const { return _pid > 0; }
-    void Interrupt() const { kill(_pid, SIGINT); }
+    void Interrupt() { _process.Signal(SIGINT); }
     // Whether it ended before patience ran out.
     bool WaitForExit() {
-        return WaitFor([this] {
-            int status = 0;
-            if (!_status && waitpid(_pid, &status, WNOHANG) == _pid) _status = status;
-            return _status.has_value();
-        });
+        return WaitFor([this] { return !_process.Running(); });
     }
-    bool ExitedCleanly() const { return _status && WIFEXITED(*_status) && WEXITSTATUS(*_status) == 0; }
+    bool ExitedCleanly() {
+        const auto status = _process.ExitStatus();
+        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    }
     std::string Output() const {
         std::ifstream file(_output);
         std::stringstream text;
@@ -162,9 +102,22 @@ public:
     }
 
 private:
-    pid_t _pid = -1;
+    static std::vector<std::string> Arguments(const std::vector<std::string>& options) {
+        std::vector<std::string> arguments{KAVU_DEMO, "--window", "--size",
+                                           std::to_string(kWidth) + "x" + std::to_string(kHeight)};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return arguments;
+    }
+
+    static std::vector<std::string> Environment(const std::string& display) {
+        // Mesa's software renderer would take every core; the tests run side by side. As for every
+        // process that draws: the leak checker's tracer may crash at exit once the software renderer has
+        // run, depending only on the memory layout (see tests/engine/render/gl).
+        return {"DISPLAY=" + display, "LP_NUM_THREADS=2", "LSAN_OPTIONS=detect_leaks=0"};
+    }
+
     std::string _output;
-    std::optional<int> _status;
+    ChildProcess _process;
 };
 
 Window FindWindow(Display* display, const std::string& titleStart) {
@@ -285,7 +238,6 @@ protected:
     void Open(const std::vector<std::string>& options, const std::string& file) {
         ASSERT_TRUE(display.Get()) << "no virtual X display: scripts/setup installs Xvfb";
         demo = std::make_unique<Demo>(display.Name(), options, file + ".log");
-        ASSERT_TRUE(demo->Started());
         ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(display.Get(), "Kavu demo")) != 0; }))
             << "no window opened:\n"
             << demo->Output();

@@ -43,6 +43,17 @@ protected:
             },
             name, timeout, maxDevices);
     }
+
+    // "AA" is one the limit passes over: a scan for one device collects it, and only "BB" ends that scan.
+    void ExpectAAPassedOver() {
+        const int earlier = finished;
+        Scan("watch", 0ms, 1);
+        Discovered("AA", "Watch");
+        EXPECT_EQ(finished, earlier);
+        Discovered("BB", "Watch 2");
+        EXPECT_EQ(finished, earlier + 1);
+        EXPECT_THAT(Addresses(scanner->PeekResults()), ElementsAre("AA", "BB"));
+    }
 };
 
 using GattScannerTest = ScannerFixture;
@@ -170,13 +181,7 @@ TEST_F(GattScannerTest, ResultsOfEarlierScansDoNotCountTowardsTheLimit) {
     Scan("", 0ms, 1);
     Discovered("AA", "Watch");
     ASSERT_EQ(finished, 1);
-
-    Scan("", 0ms, 1);
-    Discovered("AA", "Watch");
-    EXPECT_EQ(finished, 1);
-    Discovered("BB", "Watch 2");
-    EXPECT_EQ(finished, 2);
-    EXPECT_THAT(Addresses(scanner->PeekResults()), ElementsAre("AA", "BB"));
+    ExpectAAPassedOver();
 }
 
 // Even once the results are popped, a device its owner tried is collected but ends no scan, so that one
@@ -184,12 +189,7 @@ TEST_F(GattScannerTest, ResultsOfEarlierScansDoNotCountTowardsTheLimit) {
 TEST_F(GattScannerTest, TriedAddressesNeverCountTowardsTheLimit) {
     scanner->MarkTried("AA");
     scanner->PopResults();
-    Scan("watch", 0ms, 1);
-    Discovered("AA", "Watch");
-    EXPECT_EQ(finished, 0);
-    Discovered("BB", "Watch");
-    EXPECT_EQ(finished, 1);
-    EXPECT_THAT(Addresses(scanner->PeekResults()), ElementsAre("AA", "BB"));
+    ExpectAAPassedOver();
 
     scanner->Forget("AA");
     Scan("watch", 0ms, 1);

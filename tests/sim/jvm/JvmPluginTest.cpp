@@ -22,7 +22,7 @@
 #include "sim/platform/android/jvm/JvmPluginHost.h"
 #include "sim/radio/Peripheral.h"
 #include "sim/radio/Radio.h"
-#include "tests/sim/ReceiverLog.h"
+#include "tests/sim/JavaPluginFixture.h"
 
 using namespace Kavu::Sim;
 
@@ -47,46 +47,16 @@ public:
                       .services = {{"110b", {}}}}) {}
 };
 
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t bar; (bar = text.find('~', start)) != std::string::npos; start = bar + 1)
-        fields.push_back(text.substr(start, bar - start));
-    fields.push_back(text.substr(start));
-    return fields;
-}
-
-// The Java plugin served over a radio, reached through the Java bridge as the Android backend reaches it,
-// and a receiver that keeps what the plugin sends.
-class JvmPlugin : public ::testing::Test {
+// The Java plugin's class in a Java virtual machine, served over the radio by its native host.
+class JvmPlugin : public JavaPluginFixture {
 protected:
-    VirtualClock clock;
-    Engine engine{clock};
-    std::shared_ptr<Radio> radio = Radio::Create(clock);
-    std::optional<JvmPluginHost> host{std::in_place, JvmMachine::Get(), kClassName, radio};
-    ReceiverLog& receiver = engine.CreateObject("BluetoothLEReceiver").AddComponent<ReceiverLog>();
-    std::shared_ptr<JavaObject> plugin = Instance();
+    JvmPlugin() { java = Instance(); }
 
-    static std::shared_ptr<JavaObject> Instance() {
-        JavaValue instance = JavaBridge::FindClass(kClassName)->CallStatic("getInstance", {});
-        return std::get<std::shared_ptr<JavaObject>>(instance);
-    }
-
-    void Call(std::string_view method, std::vector<JavaValue> arguments = {}) {
-        plugin->Call(method, arguments);
-    }
-
-    std::vector<std::string> Run(float seconds) {
-        const std::size_t before = receiver.deliveries.size();
-        engine.RunFor(seconds);
-        const auto texts = receiver.Texts();
-        return {texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()};
-    }
+    std::optional<JvmPluginHost> host{std::in_place, JvmMachine::Get(), std::string(kClassName), radio};
 
     // The names of the devices the scan reported, by address.
     std::vector<std::string> ScannedNames(float seconds) {
-        Call("androidBluetoothInitialize", {true, false});
-        Run(0.1f);
+        Initialize();
         Call("androidBluetoothScanForPeripheralsWithServices", {std::string(), false, 0});
         std::vector<std::string> names;
         for (const std::string& text : Run(seconds))
@@ -182,7 +152,7 @@ TEST_F(JvmPlugin, TheSingletonDoesNothingWithoutAHostAndServesTheNextOne) {
     Call("androidBluetoothInitialize", {true, false});
     EXPECT_TRUE(Run(0.1f).empty());
 
-    host.emplace(JvmMachine::Get(), kClassName, radio);
+    host.emplace(JvmMachine::Get(), std::string(kClassName), radio);
     Call("androidBluetoothInitialize", {true, false});
     EXPECT_EQ(Run(0.1f), std::vector<std::string>{"Initialized"});
 }

@@ -116,8 +116,7 @@ void AndroidGatt::PauseMessages(bool isPaused) {
 
 void AndroidGatt::RequestMtu(const std::string& name, int mtu, MtuAction action) {
     Logger().Debug("Request MTU {0}", mtu);
-    const auto shared = Share(std::move(action));
-    WithReceiver([&](BluetoothDeviceScript& receiver) { receiver.RequestMtuAction = shared; });
+    const auto shared = StoreMtuAction(std::move(action));
     // The editor has no link to negotiate on.
     if (Application::IsEditor()) Call(shared, std::string_view(name), 0);
     CallPlugin("androidBluetoothRequestMtu", {name, mtu});
@@ -159,28 +158,21 @@ void AndroidGatt::ConnectToPeripheral(const std::string& name, AddressAction con
 }
 
 void AndroidGatt::DisconnectPeripheral(const std::string& name, AddressAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DisconnectedPeripheralAction = Share(std::move(action));
-    });
+    StoreDisconnectAction(std::move(action));
     CallPlugin("androidBluetoothDisconnectPeripheral", {name});
 }
 
 void AndroidGatt::ReadCharacteristic(const std::string& name, const std::string& service,
                                      const std::string& characteristic, ValueAction action) {
     if (Application::IsEditor()) return;
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateCharacteristicValueAction[name][CharacteristicKey(characteristic)] =
-            Share(std::move(action));
-    });
+    StoreReadAction(name, CharacteristicKey(characteristic), std::move(action));
     CallPlugin("androidReadCharacteristic", {name, service, characteristic});
 }
 
 void AndroidGatt::WriteCharacteristic(const std::string& name, const std::string& service,
                                       const std::string& characteristic, Bytes data, int length,
                                       bool withResponse, AddressAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidWriteCharacteristicAction = Share(std::move(action));
-    });
+    StoreWriteAction(std::move(action));
     CallPlugin("androidWriteCharacteristic",
                {name, service, characteristic, std::vector<std::uint8_t>(data.begin(), data.end()), length,
                 withResponse});
@@ -192,11 +184,7 @@ void AndroidGatt::SubscribeCharacteristic(const std::string& name, const std::st
     Logger().Debug("SubscribeCharacteristic");
     if (Application::IsEditor()) return;
     const std::string key = CharacteristicKey(characteristic);
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] =
-            Share(std::move(notificationAction));
-        receiver.DidUpdateCharacteristicValueAction[name][key] = Share(std::move(action));
-    });
+    StoreSubscription(name, key, std::move(notificationAction), std::move(action));
     CallPlugin("androidSubscribeCharacteristic", {name, service, characteristic});
 }
 

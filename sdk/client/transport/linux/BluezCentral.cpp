@@ -208,13 +208,15 @@ void BluezCentral::OnBluezGone() {
 }
 
 void BluezCentral::DropAllLinks() {
-    std::vector<std::string> lost;
-    {
-        std::lock_guard lock(_mutex);
-        for (const auto& [address, state] : _links) lost.push_back(address);
-    }
-    for (const std::string& address : lost)
+    for (const std::string& address : LinkedAddresses())
         if (DropLink(address)) _connection.Report("DisconnectedPeripheral~" + address);
+}
+
+std::vector<std::string> BluezCentral::LinkedAddresses() {
+    std::lock_guard lock(_mutex);
+    std::vector<std::string> addresses;
+    for (const auto& [address, state] : _links) addresses.push_back(address);
+    return addresses;
 }
 
 // Adapter and discovery --------------------------------------------------------------------------------
@@ -490,12 +492,7 @@ void BluezCentral::Disconnect(const std::string& address) {
 }
 
 void BluezCentral::DisconnectAll() {
-    std::vector<std::string> addresses;
-    {
-        std::lock_guard lock(_mutex);
-        for (const auto& [address, state] : _links) addresses.push_back(address);
-    }
-    for (const std::string& address : addresses) Disconnect(address);
+    for (const std::string& address : LinkedAddresses()) Disconnect(address);
 }
 
 void BluezCentral::RequestMtu(const std::string& address) {

@@ -94,6 +94,8 @@ private:
     bool DropLink(const std::string& address);
     // Reports every link lost.
     void DropAllLinks();
+    // The addresses that have a link now.
+    std::vector<std::string> LinkedAddresses();
     // The characteristic's path (and whether it can be acquired), or empty after an "Error" saying so.
     std::string CharacteristicPath(const std::string& address, const std::string& service,
                                    const std::string& characteristic, bool* acquirable = nullptr);

@@ -93,8 +93,7 @@ void LinuxGatt::BluetoothConnectionPriority(ConnectionPriority) {}
 void LinuxGatt::PauseMessages(bool) {}
 
 void LinuxGatt::RequestMtu(const std::string& name, int, MtuAction action) {
-    WithReceiver(
-        [&](BluetoothDeviceScript& receiver) { receiver.RequestMtuAction = Share(std::move(action)); });
+    StoreMtuAction(std::move(action));
     if (const auto central = Central()) central->RequestMtu(name);
 }
 
@@ -130,27 +129,21 @@ void LinuxGatt::ConnectToPeripheral(const std::string& name, AddressAction conne
 }
 
 void LinuxGatt::DisconnectPeripheral(const std::string& name, AddressAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DisconnectedPeripheralAction = Share(std::move(action));
-    });
+    StoreDisconnectAction(std::move(action));
     if (const auto central = Central()) central->Disconnect(name);
 }
 
 void LinuxGatt::ReadCharacteristic(const std::string& name, const std::string& service,
                                    const std::string& characteristic, ValueAction action) {
     const std::string key = CharacteristicKey(characteristic);
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateCharacteristicValueAction[name][key] = Share(std::move(action));
-    });
+    StoreReadAction(name, key, std::move(action));
     if (const auto central = Central()) central->Read(name, service, characteristic, key);
 }
 
 void LinuxGatt::WriteCharacteristic(const std::string& name, const std::string& service,
                                     const std::string& characteristic, Bytes data, int length,
                                     bool withResponse, AddressAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidWriteCharacteristicAction = Share(std::move(action));
-    });
+    StoreWriteAction(std::move(action));
     const auto size = static_cast<std::size_t>(std::clamp<int>(length, 0, static_cast<int>(data.size())));
     if (const auto central = Central())
         central->Write(name, service, characteristic, {data.begin(), data.begin() + size}, withResponse);
@@ -160,11 +153,7 @@ void LinuxGatt::SubscribeCharacteristic(const std::string& name, const std::stri
                                         const std::string& characteristic,
                                         NotificationAction notificationAction, ValueAction action) {
     const std::string key = CharacteristicKey(characteristic);
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateNotificationStateForCharacteristicAction[name][key] =
-            Share(std::move(notificationAction));
-        receiver.DidUpdateCharacteristicValueAction[name][key] = Share(std::move(action));
-    });
+    StoreSubscription(name, key, std::move(notificationAction), std::move(action));
     if (const auto central = Central()) central->Subscribe(name, service, characteristic, key);
 }
 

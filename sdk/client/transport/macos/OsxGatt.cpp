@@ -84,8 +84,7 @@ void OsxGatt::PauseMessages(bool isPaused) {
 }
 
 void OsxGatt::RequestMtu(const std::string& name, int mtu, MtuAction action) {
-    const auto shared = Share(std::move(action));
-    WithReceiver([&](BluetoothDeviceScript& receiver) { receiver.RequestMtuAction = shared; });
+    const auto shared = StoreMtuAction(std::move(action));
     // The editor has no link to negotiate on.
     if (Application::IsEditor()) Call(shared, std::string_view(name), 0);
     BluetoothLEOSX::OSXBluetoothLERequestMtu(name.c_str(), std::min(mtu, kMaxMtu));
@@ -134,9 +133,7 @@ void OsxGatt::ConnectToPeripheral(const std::string& name, AddressAction connect
 }
 
 void OsxGatt::DisconnectPeripheral(const std::string& name, AddressAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DisconnectedPeripheralAction = Share(std::move(action));
-    });
+    StoreDisconnectAction(std::move(action));
     switch (LinkRoute()) {
         case Route::Library:
             BluetoothLEOSX::OSXBluetoothLEDisconnectPeripheral(name.c_str());
@@ -151,18 +148,14 @@ void OsxGatt::DisconnectPeripheral(const std::string& name, AddressAction action
 
 void OsxGatt::ReadCharacteristic(const std::string& name, const std::string& service,
                                  const std::string& characteristic, ValueAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateCharacteristicValueAction[name][characteristic] = Share(std::move(action));
-    });
+    StoreReadAction(name, characteristic, std::move(action));
     BluetoothLEOSX::OSXBluetoothLEReadCharacteristic(name.c_str(), service.c_str(), characteristic.c_str());
 }
 
 void OsxGatt::WriteCharacteristic(const std::string& name, const std::string& service,
                                   const std::string& characteristic, Bytes data, int length,
                                   bool withResponse, AddressAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidWriteCharacteristicAction = Share(std::move(action));
-    });
+    StoreWriteAction(std::move(action));
     switch (LinkRoute()) {
         case Route::Library:
             BluetoothLEOSX::OSXBluetoothLEWriteCharacteristic(
@@ -182,11 +175,7 @@ void OsxGatt::WriteCharacteristic(const std::string& name, const std::string& se
 void OsxGatt::SubscribeCharacteristic(const std::string& name, const std::string& service,
                                       const std::string& characteristic,
                                       NotificationAction notificationAction, ValueAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidUpdateNotificationStateForCharacteristicAction[name][characteristic] =
-            Share(std::move(notificationAction));
-        receiver.DidUpdateCharacteristicValueAction[name][characteristic] = Share(std::move(action));
-    });
+    StoreSubscription(name, characteristic, std::move(notificationAction), std::move(action));
     BluetoothLEOSX::OSXBluetoothLESubscribeCharacteristic(name.c_str(), service.c_str(),
                                                           characteristic.c_str());
 }

@@ -57,8 +57,7 @@ void UwpGatt::BluetoothConnectionPriority(ConnectionPriority connectionPriority)
 void UwpGatt::PauseMessages(bool) {}
 
 void UwpGatt::RequestMtu(const std::string& name, int /*mtu*/, MtuAction action) {
-    const auto shared = Share(std::move(action));
-    WithReceiver([&](BluetoothDeviceScript& receiver) { receiver.RequestMtuAction = shared; });
+    const auto shared = StoreMtuAction(std::move(action));
     // The editor has no link to negotiate on.
     if (Application::IsEditor()) Call(shared, std::string_view(name), 0);
     BluetoothLEUWP::Instance().RequestMTU(name);
@@ -99,9 +98,7 @@ void UwpGatt::ConnectToPeripheral(const std::string& name, AddressAction connect
 }
 
 void UwpGatt::DisconnectPeripheral(const std::string& name, AddressAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DisconnectedPeripheralAction = Share(std::move(action));
-    });
+    StoreDisconnectAction(std::move(action));
     BluetoothLEUWP::Instance().DisconnectPeripheral(name);
 }
 
@@ -114,9 +111,7 @@ void UwpGatt::ReadCharacteristic(const std::string& name, const std::string&, co
 void UwpGatt::WriteCharacteristic(const std::string& name, const std::string& service,
                                   const std::string& characteristic, Bytes data, int length,
                                   bool withResponse, AddressAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidWriteCharacteristicAction = Share(std::move(action));
-    });
+    StoreWriteAction(std::move(action));
     BluetoothLEUWP::Instance().WriteCharacteristic(name, service, characteristic, data, length, withResponse);
 }
 

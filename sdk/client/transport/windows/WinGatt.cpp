@@ -48,8 +48,7 @@ void WinGatt::BluetoothConnectionPriority(ConnectionPriority) {}
 void WinGatt::PauseMessages(bool) {}
 
 void WinGatt::RequestMtu(const std::string& name, int, MtuAction action) {
-    const auto shared = Share(std::move(action));
-    WithReceiver([&](BluetoothDeviceScript& receiver) { receiver.RequestMtuAction = shared; });
+    const auto shared = StoreMtuAction(std::move(action));
     // Windows negotiates the MTU by itself; only the editor answers.
     if (Application::IsEditor()) Call(shared, std::string_view(name), 512);
 }
@@ -82,9 +81,7 @@ void WinGatt::ConnectToPeripheral(const std::string& name, AddressAction connect
 }
 
 void WinGatt::DisconnectPeripheral(const std::string& name, AddressAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DisconnectedPeripheralAction = Share(std::move(action));
-    });
+    StoreDisconnectAction(std::move(action));
     Driver().DisconnectPeripheral(name);
 }
 
@@ -97,9 +94,7 @@ void WinGatt::ReadCharacteristic(const std::string& name, const std::string&, co
 void WinGatt::WriteCharacteristic(const std::string& name, const std::string& service,
                                   const std::string& characteristic, Bytes data, int length, bool,
                                   AddressAction action) {
-    WithReceiver([&](BluetoothDeviceScript& receiver) {
-        receiver.DidWriteCharacteristicAction = Share(std::move(action));
-    });
+    StoreWriteAction(std::move(action));
     if (Application::Platform() == RuntimePlatform::WindowsEditor)
         Driver().WriteCharacteristic(name, service, characteristic, data, length, false);
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/android/jni/JniBytes.h"
 #include "engine/android/jni/JniException.h"
 #include "engine/android/jni/JniText.h"
 #include "engine/core/Engine.h"
@@ -107,10 +108,7 @@ void Write(JNIEnv* env, jclass, jint id, jstring address, jstring service, jstri
     const auto host = Host(id);
     const auto a = Text(env, address), s = Text(env, service), c = Text(env, characteristic);
     if (!host || !a || !s || !c || !data) return;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(env->GetArrayLength(data)));
-    env->GetByteArrayRegion(data, 0, static_cast<jsize>(bytes.size()),
-                            reinterpret_cast<jbyte*>(bytes.data()));
-    host->GetRadio()->Write(*a, *s, *c, std::move(bytes), withResponse == JNI_TRUE);
+    host->GetRadio()->Write(*a, *s, *c, JniBytes::FromJava(env, data), withResponse == JNI_TRUE);
 }
 
 void SetNotifications(JNIEnv* env, jclass, jint id, jstring address, jstring service, jstring characteristic,

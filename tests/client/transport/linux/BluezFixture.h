@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "tests/client/logging/LoggedLines.h"
 #include "tests/support/BluezMock.h"
 #include "tests/support/PrivateBus.h"
+#include "util/Base64.h"
 
 // Every message the receiver's object is sent, as sent.
 class MessageSpy : public Component {
@@ -123,8 +125,34 @@ protected:
     }
     void Subscribe(const std::string& address = kWatch) {
         gatt.SubscribeCharacteristicWithDeviceAddress(address, kService, kOutput, nullptr, nullptr);
-        ASSERT_TRUE(
-            Received("DidUpdateNotificationStateForCharacteristic~" + std::string(address) + "~" + kOutput));
+        ASSERT_TRUE(Received(NotificationState(address)));
         Settle();
+    }
+    // The backend ready, the watch added and connected.
+    Watch ConnectedWatch(bool acquirable) {
+        InitializeReady();
+        const Watch watch = AddWatch(acquirable);
+        Connect();
+        return watch;
+    }
+
+    // The messages the receiver is sent about the watch.
+    static std::string NotificationState(const std::string& address = kWatch) {
+        return "DidUpdateNotificationStateForCharacteristic~" + address + "~" + kOutput;
+    }
+    static std::string Disconnected(const std::string& address = kWatch) {
+        return "DisconnectedPeripheral~" + address;
+    }
+    static std::string Value(const std::vector<std::uint8_t>& bytes) {
+        return "DidUpdateValueForCharacteristic~" + std::string(kWatch) + "~" + kOutput + "~" +
+               Kavu::Util::Base64::Encode(bytes);
+    }
+    // The watch found by a scan, its advertisement holding its complete name.
+    static std::string Discovery(int rssi) {
+        const std::string name = "Kavu Watch";
+        std::vector<std::uint8_t> advertisement{static_cast<std::uint8_t>(name.size() + 1), 0x09};
+        advertisement.insert(advertisement.end(), name.begin(), name.end());
+        return "DiscoveredPeripheral~" + std::string(kWatch) + "~" + name + "~" + std::to_string(rssi) + "~" +
+               Kavu::Util::Base64::Encode(advertisement);
     }
 };

@@ -8,22 +8,36 @@
 #include "engine/core/Application.h"
 #include "sdk/client/connection/GattScanner.h"
 #include "sdk/client/transport/GattImpl.h"
-#include "util/Base64.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string Base64(const Bytes& bytes) {
-    return Kavu::Util::Base64::Encode(bytes);
+// The cases of the tables below print and name their tests by their name.
+template <class Case>
+requires requires(const Case& c) {
+    std::string_view(c.name);
 }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
 
 bool Logged(std::vector<std::string> lines, const std::string& part) {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
-class LinuxGattTest : public BluezFixture {};
+class LinuxGattTest : public BluezFixture {
+protected:
+    // This BlueZ's Connect brings the link up and leaves the services unresolved.
+    void ConnectLinkOnly(const Watch& watch) {
+        mock.SetMethod(watch.device, "org.bluez.Device1",
+                       {"Connect", "", "",
+                        "self.UpdateProperties('org.bluez.Device1', {'Connected': dbus.Boolean(True)})"});
+    }
+};
 
 // Initialising ----------------------------------------------------------------------------------------
 
@@ -148,13 +162,10 @@ TEST_F(LinuxGattTest, ADiscoveryCarriesTheRssiAndTheNameInItsAdvertisement) {
     const std::string device = mock.AddDevice(kWatch, "Kavu Watch", {kService});
     mock.UpdateProperties(device, "org.bluez.Device1", {{"RSSI", sdbus::Variant(std::int16_t{-52})}});
     gatt.ScanForPeripheralsWithServices({}, nullptr, nullptr, false, true, 255);
-    const Bytes advertisement{11, 0x09, 'K', 'a', 'v', 'u', ' ', 'W', 'a', 't', 'c', 'h'};
-    EXPECT_TRUE(
-        Received("DiscoveredPeripheral~" + std::string(kWatch) + "~Kavu Watch~-52~" + Base64(advertisement)));
+    EXPECT_TRUE(Received(Discovery(-52)));
     // A later advertisement is reported again, with what changed.
     mock.UpdateProperties(device, "org.bluez.Device1", {{"RSSI", sdbus::Variant(std::int16_t{-60})}});
-    EXPECT_TRUE(
-        Received("DiscoveredPeripheral~" + std::string(kWatch) + "~Kavu Watch~-60~" + Base64(advertisement)));
+    EXPECT_TRUE(Received(Discovery(-60)));
 }
 
 TEST_F(LinuxGattTest, RetrievalListsTheConnectedDevicesOfTheService) {
@@ -198,10 +209,7 @@ TEST_F(LinuxGattTest, AnAdapterRemovedMidScanIsReportedAndTheNextScanUsesTheOneT
 TEST_F(LinuxGattTest, ConnectedOnceServicesResolveThenItsServicesAndCharacteristics) {
     InitializeReady();
     const Watch watch = AddWatch(false);
-    // This BlueZ connects the link first and resolves the services later.
-    mock.SetMethod(
-        watch.device, "org.bluez.Device1",
-        {"Connect", "", "", "self.UpdateProperties('org.bluez.Device1', {'Connected': dbus.Boolean(True)})"});
+    ConnectLinkOnly(watch);
     gatt.ConnectToPeripheral(kWatch, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(Settle(), std::vector<std::string>{});
 
@@ -217,9 +225,7 @@ TEST_F(LinuxGattTest, ConnectedOnceServicesResolveThenItsServicesAndCharacterist
 }
 
 TEST_F(LinuxGattTest, TheMtuIsTheOneBlueZGives) {
-    InitializeReady();
-    AddWatch(false);
-    Connect();
+    ConnectedWatch(false);
     std::vector<int> mtus;
     gatt.RequestMtu(kWatch, 512, [&](std::string_view, int mtu) { mtus.push_back(mtu); });
     ASSERT_TRUE(RunUntil([&] { return !mtus.empty(); }));
@@ -229,43 +235,36 @@ TEST_F(LinuxGattTest, TheMtuIsTheOneBlueZGives) {
 TEST_F(LinuxGattTest, ADeviceRemovedMidConnectIsReportedDisconnectedOnce) {
     InitializeReady();
     const Watch watch = AddWatch(false);
-    mock.SetMethod(
-        watch.device, "org.bluez.Device1",
-        {"Connect", "", "", "self.UpdateProperties('org.bluez.Device1', {'Connected': dbus.Boolean(True)})"});
+    ConnectLinkOnly(watch);
     gatt.ConnectToPeripheral(kWatch, nullptr, nullptr, nullptr, nullptr);
     Settle();
     mock.RemoveDevice(watch.device);
-    ASSERT_TRUE(Received("DisconnectedPeripheral~" + std::string(kWatch)));
+    ASSERT_TRUE(Received(Disconnected()));
     Settle();
     EXPECT_EQ(messages, std::vector<std::string>{});
     EXPECT_TRUE(Logged(log.Take(), std::string(kWatch) + " went away"));
 }
 
 TEST_F(LinuxGattTest, LinkLossAndARequestedDisconnectEachReportOnce) {
-    InitializeReady();
-    const Watch watch = AddWatch(false);
-    Connect();
+    const Watch watch = ConnectedWatch(false);
     mock.LoseLink(watch.device);
-    ASSERT_TRUE(Received("DisconnectedPeripheral~" + std::string(kWatch)));
+    ASSERT_TRUE(Received(Disconnected()));
 
     // Connected again, then disconnected on request: BlueZ's own Connected false is not a second report.
     Connect();
     gatt.DisconnectPeripheral(kWatch, nullptr);
-    ASSERT_TRUE(Received("DisconnectedPeripheral~" + std::string(kWatch)));
+    ASSERT_TRUE(Received(Disconnected()));
     mock.LoseLink(watch.device);
     Settle();
-    EXPECT_EQ(Count("DisconnectedPeripheral~" + std::string(kWatch)), 0u);
+    EXPECT_EQ(Count(Disconnected()), 0u);
     EXPECT_EQ(mock.Calls(watch.device, "Disconnect").size(), 1u);
 }
 
 TEST_F(LinuxGattTest, BlueZLeavingTheBusEndsItsLinksAndSaysSo) {
-    InitializeReady();
-    AddWatch(false);
-    Connect();
+    ConnectedWatch(false);
     mock.Stop();
-    ASSERT_TRUE(Received("DisconnectedPeripheral~" + std::string(kWatch)));
-    EXPECT_EQ(messages, (std::vector<std::string>{"Error~BlueZ left the bus",
-                                                  "DisconnectedPeripheral~" + std::string(kWatch)}));
+    ASSERT_TRUE(Received(Disconnected()));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error~BlueZ left the bus", Disconnected()}));
 }
 
 TEST_F(LinuxGattTest, ConnectingToAnUnknownAddressIsReportedAsAFailedConnection) {
@@ -282,10 +281,6 @@ struct NotifyWay {
     bool acquirable;
 };
 
-void PrintTo(const NotifyWay& way, std::ostream* os) {
-    *os << way.name;
-}
-
 class LinuxGattNotification : public BluezFixture, public ::testing::WithParamInterface<NotifyWay> {
 protected:
     void Notify(const Watch& watch, const Bytes& bytes) {
@@ -297,17 +292,14 @@ protected:
 };
 
 TEST_P(LinuxGattNotification, NotificationsArriveWithTheirExactBytesInOrder) {
-    InitializeReady();
-    const Watch watch = AddWatch(GetParam().acquirable);
-    Connect();
+    const Watch watch = ConnectedWatch(GetParam().acquirable);
     std::vector<Bytes> values;
     gatt.SubscribeCharacteristicWithDeviceAddress(
         kWatch, kService, kOutput, nullptr,
         [&](std::string_view, std::string_view, std::span<const std::uint8_t> bytes) {
             values.emplace_back(bytes.begin(), bytes.end());
         });
-    ASSERT_TRUE(
-        Received("DidUpdateNotificationStateForCharacteristic~" + std::string(kWatch) + "~" + kOutput));
+    ASSERT_TRUE(Received(NotificationState()));
     EXPECT_EQ(mock.Calls(watch.output, "AcquireNotify").size(), GetParam().acquirable ? 1u : 0u);
     EXPECT_EQ(mock.Calls(watch.output, "StartNotify").size(), GetParam().acquirable ? 0u : 1u);
 
@@ -315,18 +307,14 @@ TEST_P(LinuxGattNotification, NotificationsArriveWithTheirExactBytesInOrder) {
     for (const Bytes& bytes : sent) Notify(watch, bytes);
     ASSERT_TRUE(RunUntil([&] { return values.size() == sent.size(); }));
     EXPECT_EQ(values, sent);
-    EXPECT_EQ(messages.back(), "DidUpdateValueForCharacteristic~" + std::string(kWatch) + "~" + kOutput +
-                                   "~" + Base64(sent.back()));
+    EXPECT_EQ(messages.back(), Value(sent.back()));
 }
 
 TEST_P(LinuxGattNotification, AfterUnsubscribingNothingMoreArrives) {
-    InitializeReady();
-    const Watch watch = AddWatch(GetParam().acquirable);
-    Connect();
+    const Watch watch = ConnectedWatch(GetParam().acquirable);
     Subscribe();
     gatt.UnSubscribeCharacteristic(kWatch, kService, kOutput, nullptr);
-    ASSERT_TRUE(
-        Received("DidUpdateNotificationStateForCharacteristic~" + std::string(kWatch) + "~" + kOutput));
+    ASSERT_TRUE(Received(NotificationState()));
     EXPECT_EQ(mock.Calls(watch.output, "StopNotify").size(), GetParam().acquirable ? 0u : 1u);
     if (!GetParam().acquirable) Notify(watch, {1, 2});
     for (const std::string& message : Settle())
@@ -334,34 +322,28 @@ TEST_P(LinuxGattNotification, AfterUnsubscribingNothingMoreArrives) {
 }
 
 TEST_P(LinuxGattNotification, ALostLinkEndsTheSubscriptionAndAReconnectionSubscribesAfresh) {
-    InitializeReady();
-    const Watch watch = AddWatch(GetParam().acquirable);
-    Connect();
+    const Watch watch = ConnectedWatch(GetParam().acquirable);
     Subscribe();
     mock.LoseLink(watch.device);
-    ASSERT_TRUE(Received("DisconnectedPeripheral~" + std::string(kWatch)));
+    ASSERT_TRUE(Received(Disconnected()));
     Connect();
     Subscribe();
     Notify(watch, {7, 7});
-    EXPECT_TRUE(Received("DidUpdateValueForCharacteristic~" + std::string(kWatch) + "~" + kOutput + "~" +
-                         Base64({7, 7})));
+    EXPECT_TRUE(Received(Value({7, 7})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LinuxGattNotification,
                          ::testing::Values(NotifyWay{"StartNotify", false}, NotifyWay{"AcquireNotify", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kCaseName);
 
 TEST_F(LinuxGattTest, ASocketClosedByBlueZKeepsWhatCameBeforeAndSaysSo) {
-    InitializeReady();
-    const Watch watch = AddWatch(true);
-    Connect();
+    const Watch watch = ConnectedWatch(true);
     Subscribe();
     mock.NotifyOnSocket(watch.output, {1});
     mock.NotifyOnSocket(watch.output, {2});
     mock.CloseSocket(watch.output);
-    const std::string prefix = "DidUpdateValueForCharacteristic~" + std::string(kWatch) + "~" + kOutput + "~";
-    ASSERT_TRUE(Received(prefix + Base64({2})));
-    EXPECT_EQ(Settle(), (std::vector<std::string>{prefix + Base64({1}), prefix + Base64({2})}));
+    ASSERT_TRUE(Received(Value({2})));
+    EXPECT_EQ(Settle(), (std::vector<std::string>{Value({1}), Value({2})}));
     EXPECT_TRUE(RunUntil([&] { return Logged(log.Take(), "closed by BlueZ"); }));
 
     // The backend goes on: a write still reaches the watch.
@@ -376,23 +358,16 @@ struct BadValue {
     const char* logged;
 };
 
-void PrintTo(const BadValue& value, std::ostream* os) {
-    *os << value.name;
-}
-
 class LinuxGattBadValue : public BluezFixture, public ::testing::WithParamInterface<BadValue> {};
 
 TEST_P(LinuxGattBadValue, IsLoggedAndDroppedBetweenGoodOnes) {
-    InitializeReady();
-    const Watch watch = AddWatch(false);
-    Connect();
+    const Watch watch = ConnectedWatch(false);
     Subscribe();
     mock.NotifyByValue(watch.output, {1});
     mock.UpdateProperties(watch.output, "org.bluez.GattCharacteristic1", {{"Value", GetParam().value()}});
     mock.NotifyByValue(watch.output, {2});
-    const std::string prefix = "DidUpdateValueForCharacteristic~" + std::string(kWatch) + "~" + kOutput + "~";
-    ASSERT_TRUE(Received(prefix + Base64({2})));
-    EXPECT_EQ(Settle(), (std::vector<std::string>{prefix + Base64({1}), prefix + Base64({2})}));
+    ASSERT_TRUE(Received(Value({2})));
+    EXPECT_EQ(Settle(), (std::vector<std::string>{Value({1}), Value({2})}));
     EXPECT_TRUE(Logged(log.Take(), std::string("Ignored ") + GetParam().logged + " from " + watch.output));
 }
 
@@ -402,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "a Value of type s"},
                       BadValue{"HundredKilobytes", [] { return sdbus::Variant(Bytes(100 * 1024, 0x33)); },
                                "a Value of 102400 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kCaseName);
 
 // Writing and reading ----------------------------------------------------------------------------------
 
@@ -412,16 +387,10 @@ struct WriteKind {
     const char* type;
 };
 
-void PrintTo(const WriteKind& kind, std::ostream* os) {
-    *os << kind.name;
-}
-
 class LinuxGattWrite : public BluezFixture, public ::testing::WithParamInterface<WriteKind> {};
 
 TEST_P(LinuxGattWrite, TheWriteReachesBlueZWithItsBytesAndType) {
-    InitializeReady();
-    const Watch watch = AddWatch(false);
-    Connect();
+    const Watch watch = ConnectedWatch(false);
     const Bytes haptic{0x0a, 0x0a, 0x08, 0x01, 0x15, 0x00, 0x00, 0x00, 0x3f, 0x18, 0xf4, 0x03};
     std::vector<std::string> written;
     // Only length bytes are sent.
@@ -442,7 +411,7 @@ TEST_P(LinuxGattWrite, TheWriteReachesBlueZWithItsBytesAndType) {
 INSTANTIATE_TEST_SUITE_P(Kinds, LinuxGattWrite,
                          ::testing::Values(WriteKind{"WithoutResponse", false, "command"},
                                            WriteKind{"WithResponse", true, "request"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kCaseName);
 
 TEST_F(LinuxGattTest, AReadAnswersWithTheValue) {
     InitializeReady();
@@ -468,10 +437,6 @@ struct Refusal {
     enum class Operation { Connect, Subscribe, Write, Scan } operation;
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* os) {
-    *os << refusal.name;
-}
-
 class LinuxGattRefusal : public BluezFixture, public ::testing::WithParamInterface<Refusal> {
 protected:
     // Runs the operation once; returns the message its success sends.
@@ -483,14 +448,13 @@ protected:
                 return "ConnectedPeripheral~" + std::string(kWatch);
             case Refusal::Operation::Subscribe:
                 gatt.SubscribeCharacteristicWithDeviceAddress(kWatch, kService, kOutput, nullptr, nullptr);
-                return "DidUpdateNotificationStateForCharacteristic~" + std::string(kWatch) + "~" + kOutput;
+                return NotificationState();
             case Refusal::Operation::Write:
                 gatt.WriteCharacteristic(kWatch, kService, kInput, Bytes{1}, 1, false, nullptr);
                 return "DidWriteCharacteristic~" + std::string(kInput);
             case Refusal::Operation::Scan:
                 gatt.ScanForPeripheralsWithServices(services, nullptr, nullptr, false, true, 255);
-                return "DiscoveredPeripheral~" + std::string(kWatch) + "~Kavu Watch~-79~" +
-                       Base64({11, 0x09, 'K', 'a', 'v', 'u', ' ', 'W', 'a', 't', 'c', 'h'});
+                return Discovery(-79);
         }
         return {};
     }
@@ -530,7 +494,7 @@ TEST_P(LinuxGattRefusal, IsReportedAndTheRetryWorks) {
     EXPECT_NE(errors[0].find(GetParam().error), std::string::npos) << errors[0];
     EXPECT_EQ(Count(success), 0u);
     if (GetParam().operation == Refusal::Operation::Connect) {
-        EXPECT_TRUE(Received("DisconnectedPeripheral~" + std::string(kWatch)));
+        EXPECT_TRUE(Received(Disconnected()));
     }
 
     Run();
@@ -547,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"WriteNotConnected", "org.bluez.Error.NotConnected", Refusal::Operation::Write},
                       Refusal{"WriteFailed", "org.bluez.Error.Failed", Refusal::Operation::Write},
                       Refusal{"ScanFailed", "org.bluez.Error.Failed", Refusal::Operation::Scan}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kCaseName);
 
 // Lifetime ---------------------------------------------------------------------------------------------
 
