@@ -172,14 +172,14 @@ void SceneRenderer::Draw(int width, int height) {
     _pixelsPerMetre = static_cast<float>(height) /
                       (2.0f * std::tan(kVerticalFovDegrees * std::numbers::pi_v<float> / 360.0f));
     _lineHalfWidth = 0.5f * kLineWidthPixels * std::max(static_cast<float>(height) / 720.0f, 1.0f);
-    const std::optional<float> fade = FindLightsAndFade(*camera);
+    FindLights(*camera);
     _eye = eye.Position();
 
-    // The surroundings first, over the whole view: drawn where the solid scene then covers them too,
-    // which costs a software renderer less than reading the depth of every pixel to leave that out. Then
-    // the solid; then what shows through, which hides nothing behind it, whatever the order.
-    if (fade) _surroundings.Draw(_viewProjection, *fade);
+    _fadeValue.reset();
+    // The solid first; then the surroundings where the solid left the view open; then what shows
+    // through, which hides nothing behind it, whatever the order.
     DrawRenderers(*engine, false);
+    if (_fadeValue) _surroundings.Draw(_viewProjection, *_fadeValue);
     glDepthMask(GL_FALSE);
     DrawRenderers(*engine, true);
     // Text blends over what stands behind it, and hides nothing either.
@@ -192,16 +192,10 @@ void SceneRenderer::Draw(int width, int height) {
     glBindVertexArray(0);
 }
 
-std::optional<float> SceneRenderer::FindLightsAndFade(const Camera& camera) {
+void SceneRenderer::FindLights(const Camera& camera) {
     int found = 0;
     _lightIntensities.fill(0.0f);
-    std::optional<float> fade;
     Engine::Current().ForEachObject([&](const SceneObject& object) {
-        object.ForEachComponent<Renderer>([&](const Renderer& renderer) {
-            const Material& material = renderer.GetMaterial();
-            if (renderer.IsActiveAndEnabled() && material.HasFloat(kFadeValue))
-                fade = std::max(fade.value_or(0.0f), material.GetFloat(kFadeValue));
-        });
         object.ForEachComponent<Light>([&](const Light& light) {
             if (found == kMaxLights || !light.IsActiveAndEnabled()) return;
             const Vector3 direction = light.GetTransform().Forward();
@@ -213,11 +207,10 @@ std::optional<float> SceneRenderer::FindLightsAndFade(const Camera& camera) {
             ++found;
         });
     });
-    if (found > 0) return fade;
+    if (found > 0) return;
     const Vector3 direction = camera.GetTransform().TransformDirection(kDefaultLight.Normalized());
     _lightDirections = {direction.x, direction.y, direction.z, 0.0f, 0.0f, 0.0f};
     _lightIntensities = {1.0f, 0.0f};
-    return fade;
 }
 
 void SceneRenderer::DrawRenderers(const Engine& engine, bool seeThrough) {
@@ -232,8 +225,9 @@ void SceneRenderer::DrawRenderers(const Engine& engine, bool seeThrough) {
 // with what shows through.
 void SceneRenderer::DrawRenderer(const Renderer& renderer, bool seeThroughPass) {
     const Material& material = renderer.GetMaterial();
-    if (material.HasFloat(kFadeValue)) return;
-    if (const auto* line = dynamic_cast<const LineRenderer*>(&renderer)) {
+    if (material.HasFloat(kFadeValue)) {
+        if (!seeThroughPass) _fadeValue = std::max(_fadeValue.value_or(0.0f), material.GetFloat(kFadeValue));
+    } else if (const auto* line = dynamic_cast<const LineRenderer*>(&renderer)) {
         if (seeThroughPass) DrawLine(*line);
     } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&renderer)) {
         if (!seeThroughPass) DrawSprite(*sprite);

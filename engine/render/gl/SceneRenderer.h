@@ -60,10 +60,9 @@ public:
 private:
     static constexpr int kMaxLights = 2;
 
-    // Sets the lights' uniforms; the largest fade value of an active fade renderer, if there is one.
-    std::optional<float> FindLightsAndFade(const Camera& camera);
+    void FindLights(const Camera& camera);
     void DrawRenderers(const Engine& engine, bool seeThrough);
-    // A fade renderer draws nothing itself.
+    // A fade renderer sets the surroundings' fade instead of drawing.
     void DrawRenderer(const Renderer& renderer, bool seeThroughPass);
     void DrawMesh(const Renderer& renderer, PrimitiveType primitive, bool seeThrough);
     void DrawSprite(const SpriteRenderer& sprite);
@@ -105,6 +104,8 @@ private:
     Vector3 _eye;
     std::array<float, 3 * kMaxLights> _lightDirections{};
     std::array<float, kMaxLights> _lightIntensities{};
+    // Of this frame's fade renderer, if it has one.
+    std::optional<float> _fadeValue;
     float _pixelsPerMetre = 1.0f;
     float _lineHalfWidth = 1.0f;
     // Reused from frame to frame: position and texture coordinate per vertex.

@@ -274,7 +274,6 @@ Surroundings::Surroundings() : _program(kVertex, kFragment) {
 
 void Surroundings::Draw(const ClipMatrix& viewProjection, float fade) {
     fade = std::clamp(fade, 0.0f, 1.0f);
-    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     _program.Use();
     glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, viewProjection.m);
@@ -292,5 +291,4 @@ void Surroundings::Draw(const ClipMatrix& viewProjection, float fade) {
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
