@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "bench/render/DrawMedians.h"
+#include "bench/MedianReporter.h"
 
 // What the render benchmarks draw at, and the goal of a 90 Hz window on a software renderer.
 struct DrawGoal {
@@ -32,7 +32,7 @@ struct DrawGoal {
         bool judged = true;
     };
 
-    static void PrintSummary(const DrawMedians& reporter, std::initializer_list<Row> rows) {
+    static void PrintSummary(const MedianReporter& reporter, std::initializer_list<Row> rows) {
         const char* threads = std::getenv("LP_NUM_THREADS");
         const bool alone = threads && std::atoi(threads) == 0;
         std::printf(
@@ -41,12 +41,12 @@ struct DrawGoal {
             threads ? threads : "its own count of");
         for (const Row& row : rows) {
             const auto median = reporter.Of(row.benchmark);
-            const auto cpu = reporter.CpuOf(row.benchmark);
-            if (!median || !cpu) continue;  // filtered out or failed
-            std::printf("  %-46s CPU %7.3f ms, wall %7.3f ms, %g heap allocations", row.what, *cpu,
+            if (!median) continue;  // filtered out or failed
+            const double cpu = median->cpuNanoseconds;
+            std::printf("  %-46s CPU %7.3f ms, wall %7.3f ms, %g heap allocations", row.what, cpu,
                         median->nanoseconds, median->allocations);
             if (row.judged && alone) {
-                const bool met = *cpu < kMilliseconds && median->allocations == 0.0;
+                const bool met = cpu < kMilliseconds && median->allocations == 0.0;
                 std::printf(" (goal: CPU under %.0f ms and none: %s)", kMilliseconds, met ? "met" : "missed");
             } else if (row.judged) {
                 std::printf(" (goal judged with LP_NUM_THREADS=0)");

@@ -6,7 +6,6 @@
 
 #include "bench/MeasureWithAllocations.h"
 #include "bench/render/DrawGoal.h"
-#include "bench/render/DrawMedians.h"
 #include "bench/shell/BenchLauncher.h"
 #include "engine/render/gl/FrameTarget.h"
 #include "engine/render/gl/HeadlessContext.h"
@@ -75,7 +74,7 @@ KAVU_DRAW_BENCHMARK(BM_DrawLauncherMenuBothEyes);
 KAVU_DRAW_BENCHMARK(BM_DrawLauncher100BubblesFrame);
 KAVU_DRAW_BENCHMARK(BM_DrawLauncher100BubblesBothEyes);
 
-void PrintSummary(const DrawMedians& reporter) {
+void PrintSummary(const MedianReporter& reporter) {
     DrawGoal::PrintSummary(
         reporter,
         {{"BM_DrawLauncherMenuFrame", "launcher menu frame, 1280x720"},
@@ -88,5 +87,5 @@ void PrintSummary(const DrawMedians& reporter) {
 
 int main(int argc, char** argv) {
     DrawGoal::DrawOnTheMainThreadUnlessTold();
-    return DrawMedians::RunAll(argc, argv, PrintSummary);
+    return MedianReporter::RunAll(argc, argv, PrintSummary);
 }

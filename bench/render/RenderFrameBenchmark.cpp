@@ -5,7 +5,6 @@
 
 #include "bench/MeasureWithAllocations.h"
 #include "bench/render/DrawGoal.h"
-#include "bench/render/DrawMedians.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/VirtualClock.h"
@@ -56,7 +55,7 @@ BENCHMARK(BM_CaptureSensorSceneFrame)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true);
 
-void PrintSummary(const DrawMedians& reporter) {
+void PrintSummary(const MedianReporter& reporter) {
     DrawGoal::PrintSummary(reporter,
                            {{"BM_DrawSensorSceneFrame", "sensor scene frame, 1280x720"},
                             {"BM_CaptureSensorSceneFrame", "sensor scene frame read back, 1280x720"}});
@@ -66,5 +65,5 @@ void PrintSummary(const DrawMedians& reporter) {
 
 int main(int argc, char** argv) {
     DrawGoal::DrawOnTheMainThreadUnlessTold();
-    return DrawMedians::RunAll(argc, argv, PrintSummary);
+    return MedianReporter::RunAll(argc, argv, PrintSummary);
 }

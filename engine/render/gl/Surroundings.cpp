@@ -65,14 +65,19 @@ float Light(Vector3 point, Vector3 normal) {
     return 0.55f + 0.75f * facing * 5.0f / (5.0f + distanceSquared);
 }
 
-// A rectangle centred at centre, spanning ±u and ±v, lit unless it glows itself.
+// A quad of one colour, lit at each corner unless it glows itself.
+void Quad(ColoredMesh& mesh, const Vector3 (&corners)[4], Vector3 normal, Color color, bool lit = true) {
+    Color colors[4];
+    for (int i = 0; i < 4; ++i) colors[i] = lit ? Scaled(color, Light(corners[i], normal)) : color;
+    mesh.AddQuad(corners, colors);
+}
+
+// A rectangle centred at centre, spanning ±u and ±v.
 void Rectangle(ColoredMesh& mesh, Vector3 centre, Vector3 u, Vector3 v, Vector3 normal, Color color,
                bool lit = true) {
     const Vector3 at = centre + normal * kRelief;
     const Vector3 corners[4] = {at - u - v, at + u - v, at + u + v, at - u + v};
-    Color colors[4];
-    for (int i = 0; i < 4; ++i) colors[i] = lit ? Scaled(color, Light(corners[i], normal)) : color;
-    mesh.AddQuad(corners, colors);
+    Quad(mesh, corners, normal, color, lit);
 }
 
 // A whole wall from origin along u and v, in tiles lit one by one.
@@ -83,9 +88,7 @@ void Surface(ColoredMesh& mesh, Vector3 origin, Vector3 u, Vector3 v, Vector3 no
                 return origin + u * (static_cast<float>(a) / kTiles) + v * (static_cast<float>(b) / kTiles);
             };
             const Vector3 corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-            Color colors[4];
-            for (int k = 0; k < 4; ++k) colors[k] = Scaled(color, Light(corners[k], normal));
-            mesh.AddQuad(corners, colors);
+            Quad(mesh, corners, normal, color);
         }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -316,10 +317,12 @@ TEST_F(DemoWindowTest, PointerTakesOverAClickAndSpaceTapAndEscapeCloses) {
     EXPECT_NE(demo->Output().find("A person took over from the script."), std::string::npos);
 }
 
-// Whether then comes after the last first in the text.
-bool Follows(const std::string& text, const std::string& first, const std::string& then) {
-    const auto at = text.rfind(first);
-    return at != std::string::npos && text.find(then, at) != std::string::npos;
+// Whether the lines come in this order after the last of the first in the text.
+bool Follows(const std::string& text, const std::string& first, std::initializer_list<std::string> then) {
+    auto at = text.rfind(first);
+    for (const std::string& line : then)
+        if (at == std::string::npos || (at = text.find(line, at)) == std::string::npos) return false;
+    return at != std::string::npos;
 }
 
 void Press(Display* display, Window window, KeySym key) {
@@ -372,38 +375,56 @@ std::pair<double, double> Contrast(const Image& image, int x, int y, int half) {
     return {static_cast<double>(bright) / all, static_cast<double>(dark) / all};
 }
 
+// Whether the view is not fading into or out of VR mode: its last fade line, if any, tells an end.
+bool ViewSettled(const std::string& output) {
+    const auto at = output.rfind("s  view ");
+    return at == std::string::npos || output.compare(at, 15, "s  view fading ") != 0;
+}
+
 // After the whole tour, which ends with the menu locked, a person unlocks it with the keys and the mouse
-// and opens the dialer: seconds later, when any fade into VR mode would be over, the keys still read,
-// light caps with dark digits.
+// and opens the dialer: once it has opened and no fade into VR mode is under way, the keys read, light
+// caps with dark digits. Each step waits for the state the next one needs, as the demo's log tells it:
+// a tap counts for the lock only once the watch reports the palm up, and for the icon only once the
+// palm is down again and the selector heeds the gaze.
 TEST_F(DemoWindowTest, AfterTheTourTheDialerOpenedByMouseShowsReadableKeys) {
     Open({}, "window_after_tour");
     // The tour's last steps lock the menu, as it starts, and turn the palm down.
-    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", "prompt hidden"); }))
+    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", {"prompt hidden"}); }))
         << demo->Output();
     Press(display.Get(), window, XK_u);
+    ASSERT_TRUE(WaitFor([&] {
+        return Follows(demo->Output(), "menu locked",
+                       {"prompt hidden", "user: palmup", "prompt \"Tap to unlock\""});
+    })) << demo->Output();
     Click(display.Get(), window, kWidth / 2, kHeight / 4);
-    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", "menu open"); }))
+    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", {"menu open"}); }))
         << demo->Output();
     Press(display.Get(), window, XK_d);
+    ASSERT_TRUE(WaitFor([&] {
+        return Follows(demo->Output(), "menu open", {"user: palmdown", "prompt hidden"});
+    })) << demo->Output();
     // The dialer's icon, the left of the three, a metre and a half ahead: hovered once the selector
     // heeds the gaze, a second after the input method changed.
     const int iconX = static_cast<int>(kWidth * 0.386);
     XWarpPointer(display.Get(), None, window, 0, 0, 0, 0, iconX, kHeight / 2);
     XFlush(display.Get());
-    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", "hover Dialer Icon"); }))
+    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu open", {"hover Dialer Icon"}); }))
         << demo->Output();
     Click(display.Get(), window, iconX, kHeight / 2);
-    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu locked", "menu app Dialer Icon"); }))
+    ASSERT_TRUE(WaitFor([&] { return Follows(demo->Output(), "menu open", {"menu app Dialer Icon"}); }))
         << demo->Output();
-    // The tour leaves the animation time at 0.1 s, in which a fade into VR mode takes a second.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    shot = Screenshot(display.Get(), window);
+    // Key 5, in the middle of the pad, as the dialer's opening grows it to its size.
+    const int keyX = static_cast<int>(kWidth * 0.478), keyY = static_cast<int>(kHeight * 0.526);
+    std::pair<double, double> contrast;
+    const bool readable = WaitFor([&] {
+        const bool settled = ViewSettled(demo->Output());
+        shot = Screenshot(display.Get(), window);
+        contrast = Contrast(shot, keyX, keyY, 5);
+        return settled && contrast.first > 0.3 && contrast.second > 0.03;
+    });
     PngFile::Write("window_after_tour_dialer.png", shot);
-    // Key 5, in the middle of the pad.
-    const auto [bright, dark] =
-        Contrast(shot, static_cast<int>(kWidth * 0.478), static_cast<int>(kHeight * 0.526), 5);
-    EXPECT_GT(bright, 0.3) << "the key cap is not light";
-    EXPECT_GT(dark, 0.03) << "the digit does not show";
+    EXPECT_TRUE(readable) << "light caps " << contrast.first << ", dark digits " << contrast.second << "\n"
+                          << demo->Output();
     demo->Interrupt();
     ExpectCleanEnd();
 }
