@@ -3,7 +3,6 @@
 // permission), so no stream reaches the frame and the shell reads a disconnected watch.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/MeasureWithAllocations.h"
 #include "bench/MedianReporter.h"
 #include "bench/shell/BenchLauncher.h"
