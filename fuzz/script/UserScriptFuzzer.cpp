@@ -1,19 +1,11 @@
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "apps/demo/UserScript.h"
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
+#include "fuzz/FuzzCheck.h"
 
 // A user script is read or refused with std::invalid_argument; what is read is in time order, and its
 // actions written back as the script writes them read back as the same actions.

@@ -1,12 +1,12 @@
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineLog.h"
 #include "engine/core/VirtualClock.h"
+#include "fuzz/FuzzCheck.h"
 #include "sdk/client/KavuLogger.h"
 #include "sdk/client/transport/BluetoothDeviceScript.h"
 #include "sdk/client/transport/Gatt.h"
@@ -14,10 +14,6 @@
 namespace {
 
 using SV = std::string_view;
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
 
 // Reads every byte, so that the sanitizers see a span that outlived its buffer.
 unsigned Touch(Bytes bytes) {

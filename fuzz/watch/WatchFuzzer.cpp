@@ -1,6 +1,5 @@
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -8,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/VirtualClock.h"
+#include "fuzz/FuzzCheck.h"
 #include "fuzz/watch/FuzzGatt.h"
 #include "sdk/client/Watch.h"
 #include "sdk/client/protocol/MessageCodec.h"
@@ -16,10 +16,6 @@
 #include "sdk/client/transport/GattImpl.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
 
 // One watch whose candidates are judged and whose accepted link decodes, on a platform that answers at
 // once. Each input goes first to the pending candidate's acceptor, then to the accepted link's decoder.
