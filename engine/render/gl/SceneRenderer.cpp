@@ -172,17 +172,22 @@ void SceneRenderer::Draw(int width, int height) {
     _pixelsPerMetre = static_cast<float>(height) /
                       (2.0f * std::tan(kVerticalFovDegrees * std::numbers::pi_v<float> / 360.0f));
     _lineHalfWidth = 0.5f * kLineWidthPixels * std::max(static_cast<float>(height) / 720.0f, 1.0f);
-    FindLights(*camera);
     _eye = eye.Position();
+    _forward = eye.Forward();
+    _sprites.clear();
 
-    _fadeValue.reset();
-    // The solid first; then the surroundings where the solid left the view open; then what shows
-    // through, which hides nothing behind it, whatever the order.
+    // The surroundings first, over the whole view, reading no depth: with nothing to compare or blend, a
+    // software renderer fills a pixel cheapest so. Then the solid, which needs no blending; then what
+    // blends over them: pictures back to front, each writing depth where it shows so that what stands
+    // behind it stays hidden; what shows through, which hides nothing behind it, whatever the order; text.
+    const std::optional<float> fade = FindLightsAndFade(*camera);
+    if (fade) _surroundings.Draw(_viewProjection, *fade);
+    glDisable(GL_BLEND);
     DrawRenderers(*engine, false);
-    if (_fadeValue) _surroundings.Draw(_viewProjection, *_fadeValue);
+    glEnable(GL_BLEND);
+    DrawSprites();
     glDepthMask(GL_FALSE);
     DrawRenderers(*engine, true);
-    // Text blends over what stands behind it, and hides nothing either.
     engine->ForEachObject([&](const SceneObject& object) {
         object.ForEachComponent<Text>([&](const Text& text) {
             if (text.IsActiveAndEnabled()) DrawText(text);
@@ -192,10 +197,16 @@ void SceneRenderer::Draw(int width, int height) {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::FindLights(const Camera& camera) {
+std::optional<float> SceneRenderer::FindLightsAndFade(const Camera& camera) {
     int found = 0;
     _lightIntensities.fill(0.0f);
+    std::optional<float> fade;
     Engine::Current().ForEachObject([&](const SceneObject& object) {
+        object.ForEachComponent<Renderer>([&](const Renderer& renderer) {
+            const Material& material = renderer.GetMaterial();
+            if (renderer.IsActiveAndEnabled() && material.HasFloat(kFadeValue))
+                fade = std::max(fade.value_or(0.0f), material.GetFloat(kFadeValue));
+        });
         object.ForEachComponent<Light>([&](const Light& light) {
             if (found == kMaxLights || !light.IsActiveAndEnabled()) return;
             const Vector3 direction = light.GetTransform().Forward();
@@ -207,10 +218,11 @@ void SceneRenderer::FindLights(const Camera& camera) {
             ++found;
         });
     });
-    if (found > 0) return;
+    if (found > 0) return fade;
     const Vector3 direction = camera.GetTransform().TransformDirection(kDefaultLight.Normalized());
     _lightDirections = {direction.x, direction.y, direction.z, 0.0f, 0.0f, 0.0f};
     _lightIntensities = {1.0f, 0.0f};
+    return fade;
 }
 
 void SceneRenderer::DrawRenderers(const Engine& engine, bool seeThrough) {
@@ -221,16 +233,18 @@ void SceneRenderer::DrawRenderers(const Engine& engine, bool seeThrough) {
     });
 }
 
-// Sprites are drawn with the solid, their clear pixels left out, not blended; lines, with soft edges,
-// with what shows through.
+// Sprites are gathered with the solid, to be drawn after it; lines, with soft edges, are drawn with what
+// shows through.
 void SceneRenderer::DrawRenderer(const Renderer& renderer, bool seeThroughPass) {
     const Material& material = renderer.GetMaterial();
-    if (material.HasFloat(kFadeValue)) {
-        if (!seeThroughPass) _fadeValue = std::max(_fadeValue.value_or(0.0f), material.GetFloat(kFadeValue));
-    } else if (const auto* line = dynamic_cast<const LineRenderer*>(&renderer)) {
+    if (material.HasFloat(kFadeValue)) return;
+    if (const auto* line = dynamic_cast<const LineRenderer*>(&renderer)) {
         if (seeThroughPass) DrawLine(*line);
     } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&renderer)) {
-        if (!seeThroughPass) DrawSprite(*sprite);
+        if (!seeThroughPass) {
+            const Vector3 centre = sprite->GetTransform().LocalToWorldMatrix().GetColumn(3);
+            _sprites.push_back({Vector3::Dot(centre - _eye, _forward), _sprites.size(), sprite});
+        }
     } else if ((material.GetColor().a < 1.0f) == seeThroughPass) {
         const auto* mesh = dynamic_cast<const MeshRenderer*>(&renderer);
         DrawMesh(renderer, mesh ? mesh->mesh : PrimitiveType::Cube, seeThroughPass);
@@ -268,6 +282,15 @@ void SceneRenderer::DrawMesh(const Renderer& renderer, PrimitiveType primitive, 
     if (nearSideOnly) glEnable(GL_CULL_FACE);
     _meshes.Draw(primitive, distance > 0.0f ? radius / distance * _pixelsPerMetre : radius * _pixelsPerMetre);
     if (nearSideOnly) glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawSprites() {
+    // By depth along the view, the farthest first; at equal depth in the scene's order. (A stable sort
+    // would allocate.)
+    std::ranges::sort(_sprites, [](const PendingSprite& a, const PendingSprite& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    });
+    for (const PendingSprite& pending : _sprites) DrawSprite(*pending.sprite);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& sprite) {

@@ -60,10 +60,13 @@ public:
 private:
     static constexpr int kMaxLights = 2;
 
-    void FindLights(const Camera& camera);
+    // Sets the lights' uniforms; the largest fade value of an active fade renderer, if there is one.
+    std::optional<float> FindLightsAndFade(const Camera& camera);
     void DrawRenderers(const Engine& engine, bool seeThrough);
-    // A fade renderer sets the surroundings' fade instead of drawing.
+    // A fade renderer draws nothing itself.
     void DrawRenderer(const Renderer& renderer, bool seeThroughPass);
+    // The sprites gathered with the solid.
+    void DrawSprites();
     void DrawMesh(const Renderer& renderer, PrimitiveType primitive, bool seeThrough);
     void DrawSprite(const SpriteRenderer& sprite);
     void DrawLine(const LineRenderer& line);
@@ -104,10 +107,17 @@ private:
     Vector3 _eye;
     std::array<float, 3 * kMaxLights> _lightDirections{};
     std::array<float, kMaxLights> _lightIntensities{};
-    // Of this frame's fade renderer, if it has one.
-    std::optional<float> _fadeValue;
+    // The camera's forward axis.
+    Vector3 _forward;
     float _pixelsPerMetre = 1.0f;
     float _lineHalfWidth = 1.0f;
-    // Reused from frame to frame: position and texture coordinate per vertex.
+    // Reused from frame to frame: position and texture coordinate per vertex; the sprites to draw, each
+    // with its depth along the view and its place in the scene's order.
     std::vector<float> _vertices;
+    struct PendingSprite {
+        float depth;
+        std::size_t order;
+        const SpriteRenderer* sprite;
+    };
+    std::vector<PendingSprite> _sprites;
 };

@@ -274,6 +274,7 @@ Surroundings::Surroundings() : _program(kVertex, kFragment) {
 
 void Surroundings::Draw(const ClipMatrix& viewProjection, float fade) {
     fade = std::clamp(fade, 0.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     _program.Use();
     glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, viewProjection.m);
@@ -291,4 +292,5 @@ void Surroundings::Draw(const ClipMatrix& viewProjection, float fade) {
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }

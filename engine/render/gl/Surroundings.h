@@ -8,7 +8,7 @@
 // in, as the headset's cameras pass it through (floor, walls, a window, the ceiling's lamp); at 1 a virtual
 // world (a dusk sky over a lit grid, hills on the horizon, the moon); in between the room fades out over
 // the world. Fixed in the world about the origin, where the head starts, the floor 1.6 m below it. Drawn
-// after the solid scene, behind everything, writing no depth: what the scene hides is never shaded.
+// first, over the whole view, neither reading nor writing depth, so that the scene covers it.
 class Surroundings {
 public:
     static constexpr float kFloorHeight = -1.6f;

@@ -81,6 +81,20 @@ TEST_F(SpritePictureTest, TheMaterialTintsThePictureAndAnotherPictureReplacesIt)
     EXPECT_TRUE(Near(Quarter(view.Capture(), 1, -1), {0, 0, 255, 255}));
 }
 
+// Pictures blend back to front: a see-through one shows the picture behind it, even one that comes after
+// it in the scene.
+TEST_F(SpritePictureTest, ASeeThroughPictureShowsThePictureBehindItWhicheverComesFirst) {
+    renderer.GetMaterial().SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+    SceneObject& behind = engine.CreateObject("Behind");
+    behind.GetTransform().SetPosition({0.0f, 0.0f, 2.0f * kDistance});
+    auto& backdrop = behind.AddComponent<SpriteRenderer>();
+    backdrop.SetSprite(std::make_shared<const Sprite>(Sprite{"backdrop", 40, 40, kPixelsPerUnit}));
+    backdrop.GetMaterial().SetColor({0.0f, 1.0f, 0.0f});
+    const Image::Pixel halfRed = Quarter(view.Capture(), -1, 1);
+    EXPECT_NEAR(halfRed.r, (kRed.r + 0) / 2, 3);
+    EXPECT_NEAR(halfRed.g, (kRed.g + 255) / 2, 3);
+}
+
 TEST(SpriteFileTest, AFolderGivesNoPictureForAFileItCannotRead) {
     EXPECT_EQ(SpriteFile::Folder(::testing::TempDir(), kPixelsPerUnit)("no-such-picture"), nullptr);
 }
