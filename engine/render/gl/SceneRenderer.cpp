@@ -301,19 +301,56 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& sprite) {
     const Matrix4x4& world = sprite.GetTransform().LocalToWorldMatrix();
     // Left out when shrunk to nothing (a hidden menu's icons) or out of view, as meshes are.
     if (!MayShow(world, 0.5f * std::hypot(width, height))) return;
-    const SpriteTextures::Visible* visible = _textures.Bind(picture);
-    const SpriteTextures::Visible part = visible ? *visible : SpriteTextures::Visible{};
+    const SpriteTextures::Layout* layout = _textures.Bind(picture);
+    const SpriteTextures::Visible part = layout ? layout->visible : SpriteTextures::Visible{};
     if (part.right <= part.left || part.bottom <= part.top) return;
-    // Centred on its object, in its XY plane, facing along -z as a quad does; only the part that shows.
+    const ClipMatrix modelViewProjection = _viewProjection * ClipMatrix::FromAffine(world);
+    const Color tint = sprite.GetMaterial().GetColor();
+    _vertices.clear();
+    if (!layout) {
+        AddPictureRectangle(part, width, height);
+        DrawFlat(modelViewProjection, tint, FlatMode::Plain, GL_TRIANGLES);
+        return;
+    }
+    // The plain part in its colour, where the texture would give that colour too: while the picture is
+    // drawn no smaller than its margin allows.
+    const SpriteTextures::Visible plain{
+        std::max(layout->plain.left, part.left), std::max(layout->plain.top, part.top),
+        std::min(layout->plain.right, part.right), std::min(layout->plain.bottom, part.bottom)};
+    const float texelsPerPixel = picture->pixelsPerUnit * Vector3::Distance(world.GetColumn(3), _eye) /
+                                 (LargestScale(world) * _pixelsPerMetre);
+    if (plain.right <= plain.left || plain.bottom <= plain.top ||
+        texelsPerPixel > SpriteTextures::kPlainTexelsPerPixel) {
+        AddPictureRectangle(part, width, height);
+        DrawFlat(modelViewProjection, tint, FlatMode::Picture, GL_TRIANGLES);
+        return;
+    }
+    // The rest around it, as bands above, below, left and right.
+    AddPictureRectangle({part.left, part.top, part.right, plain.top}, width, height);
+    AddPictureRectangle({part.left, plain.bottom, part.right, part.bottom}, width, height);
+    AddPictureRectangle({part.left, plain.top, plain.left, plain.bottom}, width, height);
+    AddPictureRectangle({plain.right, plain.top, part.right, plain.bottom}, width, height);
+    if (!_vertices.empty()) DrawFlat(modelViewProjection, tint, FlatMode::Picture, GL_TRIANGLES);
+    const Color colour = layout->plainColor;
+    const Color plainColour{tint.r * colour.r, tint.g * colour.g, tint.b * colour.b, tint.a * colour.a};
+    _vertices.clear();
+    AddPictureRectangle(plain, width, height);
+    // Opaque, it needs no blending, which costs a software renderer a read of every pixel.
+    const bool opaque = plainColour.a >= 1.0f;
+    if (opaque) glDisable(GL_BLEND);
+    DrawFlat(modelViewProjection, plainColour, FlatMode::Plain, GL_TRIANGLES);
+    if (opaque) glEnable(GL_BLEND);
+}
+
+// Centred on its object, in its XY plane, facing along -z as a quad does.
+void SceneRenderer::AddPictureRectangle(const SpriteTextures::Visible& part, float width, float height) {
+    if (part.right <= part.left || part.bottom <= part.top) return;
     const float x0 = (part.left - 0.5f) * width, x1 = (part.right - 0.5f) * width;
     const float y0 = (0.5f - part.bottom) * height, y1 = (0.5f - part.top) * height;
-    _vertices.clear();
     const Vector3 corners[] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
     const float u[] = {part.left, part.right, part.right, part.left};
     const float v[] = {part.bottom, part.bottom, part.top, part.top};
     for (int i : {0, 1, 2, 0, 2, 3}) AddVertex(corners[i], u[i], v[i]);
-    DrawFlat(_viewProjection * ClipMatrix::FromAffine(world), sprite.GetMaterial().GetColor(),
-             visible ? FlatMode::Picture : FlatMode::Plain, GL_TRIANGLES);
 }
 
 // A ribbon facing the eye along each segment, the same few pixels wide however far it reaches.

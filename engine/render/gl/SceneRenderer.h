@@ -68,7 +68,10 @@ private:
     // The sprites gathered with the solid.
     void DrawSprites();
     void DrawMesh(const Renderer& renderer, PrimitiveType primitive, bool seeThrough);
+    // Only the part of its picture that shows; a plain part of one colour without reading the texture.
     void DrawSprite(const SpriteRenderer& sprite);
+    // The part of a picture, as fractions of its width and height from its top left, as two triangles.
+    void AddPictureRectangle(const SpriteTextures::Visible& part, float width, float height);
     void DrawLine(const LineRenderer& line);
     void DrawText(const Text& text);
     static float LargestScale(const Matrix4x4& world);

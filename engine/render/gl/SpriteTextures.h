@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/gl/Gl.h"
 
@@ -22,16 +23,28 @@ public:
         float left = 0.0f, top = 0.0f, right = 1.0f, bottom = 1.0f;
     };
 
-    // Binds the picture's texture, uploading it the first time, and tells what of it shows; null for a
+    // What of a picture shows, and a rectangle within that of one colour (empty when the picture has
+    // none), which can be drawn in that colour without reading the texture while the picture is drawn
+    // with no more than kPlainTexelsPerPixel of its pixels to one on screen: the same pixels, shaded
+    // cheaper.
+    struct Layout {
+        Visible visible;
+        Visible plain{0.0f, 0.0f, 0.0f, 0.0f};
+        Color plainColor;
+    };
+    static constexpr float kPlainTexelsPerPixel = 1.5f;
+
+    // Binds the picture's texture, uploading it the first time, and tells how it lays out; null for a
     // picture without pixels.
-    const Visible* Bind(const std::shared_ptr<const Sprite>& sprite);
+    const Layout* Bind(const std::shared_ptr<const Sprite>& sprite);
     static Visible VisiblePart(const Sprite& sprite);
+    static Layout LayoutOf(const Sprite& sprite);
 
 private:
     struct Entry {
         std::shared_ptr<const Sprite> sprite;
         GLuint texture = 0;
-        Visible visible;
+        Layout layout;
     };
 
     static GLuint Upload(const Sprite& sprite);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -5,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/PngFile.h"
 #include "engine/render/gl/SpriteFile.h"
+#include "engine/render/gl/SpriteTextures.h"
 #include "tests/engine/render/gl/RenderFixture.h"
 
 namespace {
@@ -93,6 +95,34 @@ TEST_F(SpritePictureTest, ASeeThroughPictureShowsThePictureBehindItWhicheverCome
     const Image::Pixel halfRed = Quarter(view.Capture(), -1, 1);
     EXPECT_NEAR(halfRed.r, (kRed.r + 0) / 2, 3);
     EXPECT_NEAR(halfRed.g, (kRed.g + 255) / 2, 3);
+}
+
+// A picture's plain middle, drawn without its texture, shows as the texture would: tinted, and blended
+// when the tint lets what is behind show through.
+TEST_F(SpritePictureTest, APlainMiddleShowsTintedAndBlendedAsTheRestOfThePicture) {
+    // 64 pixels square, 0.4 m: blue inside a red frame 4 pixels wide.
+    auto framed = std::make_shared<Sprite>(Sprite{"framed", 64, 64, 160.0f});
+    framed->pixels.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool frame = std::min({x, y, 63 - x, 63 - y}) < 4;
+            const Image::Pixel p = frame ? kRed : kBlue;
+            std::uint8_t* at = &framed->pixels[static_cast<std::size_t>(y * 64 + x) * 4];
+            at[0] = p.r, at[1] = p.g, at[2] = p.b, at[3] = p.a;
+        }
+    ASSERT_GT(SpriteTextures::LayoutOf(*framed).plain.right, 0.0f);
+    renderer.SetSprite(framed);
+    renderer.GetMaterial().SetColor(Color::grey());
+    const Vector3 middle{0.0f, 0.0f, kDistance}, frame{0.195f, 0.0f, kDistance};
+    const Image& tinted = view.Capture();
+    EXPECT_TRUE(Near(PixelAt(tinted, middle), {15, 20, 110, 255}));
+    EXPECT_TRUE(Near(PixelAt(tinted, frame), {115, 10, 10, 255}));
+
+    renderer.GetMaterial().SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+    const Image::Pixel background = Background();
+    const Image::Pixel halfBlue = PixelAt(view.Capture(), middle);
+    EXPECT_NEAR(halfBlue.r, (kBlue.r + background.r) / 2, 2);
+    EXPECT_NEAR(halfBlue.b, (kBlue.b + background.b) / 2, 2);
 }
 
 TEST(SpriteFileTest, AFolderGivesNoPictureForAFileItCannotRead) {
