@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -11,20 +12,27 @@ namespace {
 
 constexpr int kSegments = 24;
 
-// Triangles, six floats a vertex: position then normal.
+// Triangles by index into their vertices, six floats a vertex: position then normal. A corner that
+// comes again is the same vertex.
 class TriangleList {
 public:
     void Add(Vector3 position, Vector3 normal) {
-        _floats.insert(_floats.end(), {position.x, position.y, position.z, normal.x, normal.y, normal.z});
+        const std::array<float, 6> vertex{position.x, position.y, position.z, normal.x, normal.y, normal.z};
+        const auto [at, added] = _known.try_emplace(vertex, static_cast<GLushort>(_floats.size() / 6));
+        if (added) _floats.insert(_floats.end(), vertex.begin(), vertex.end());
+        _indices.push_back(at->second);
     }
     // Two triangles; the normal is the same for all four corners.
     void AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal) {
         for (Vector3 corner : {a, b, c, a, c, d}) Add(corner, normal);
     }
     const std::vector<float>& Floats() const { return _floats; }
+    const std::vector<GLushort>& Indices() const { return _indices; }
 
 private:
     std::vector<float> _floats;
+    std::vector<GLushort> _indices;
+    std::map<std::array<float, 6>, GLushort> _known;
 };
 
 TriangleList Cube() {
@@ -115,7 +123,8 @@ PrimitiveMeshes::PrimitiveMeshes() {
     for (std::size_t i = 0; i < lists.size(); ++i) {
         Mesh& mesh = _meshes[i];
         const std::vector<float>& floats = lists[i].Floats();
-        mesh.vertices = static_cast<GLsizei>(floats.size() / 6);
+        const std::vector<GLushort>& indices = lists[i].Indices();
+        mesh.indices = static_cast<GLsizei>(indices.size());
         glGenVertexArrays(1, &mesh.vertexArray);
         glBindVertexArray(mesh.vertexArray);
         glGenBuffers(1, &mesh.buffer);
@@ -127,12 +136,17 @@ PrimitiveMeshes::PrimitiveMeshes() {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                               reinterpret_cast<const void*>(3 * sizeof(float)));
+        glGenBuffers(1, &mesh.indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                     indices.data(), GL_STATIC_DRAW);
     }
     glBindVertexArray(0);
 }
 
 PrimitiveMeshes::~PrimitiveMeshes() {
     for (Mesh& mesh : _meshes) {
+        glDeleteBuffers(1, &mesh.indexBuffer);
         glDeleteBuffers(1, &mesh.buffer);
         glDeleteVertexArrays(1, &mesh.vertexArray);
     }
@@ -148,7 +162,7 @@ void PrimitiveMeshes::Draw(PrimitiveType type, float pixelRadius) const {
             }
     const Mesh& mesh = _meshes[index];
     glBindVertexArray(mesh.vertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
+    glDrawElements(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_SHORT, nullptr);
 }
 
 float PrimitiveMeshes::Radius(PrimitiveType type) {

@@ -7,7 +7,8 @@
 
 // The built-in meshes on the GPU, positions and normals at attributes 0 and 1: a unit cube and a sphere
 // of diameter 1 about the origin, a unit quad in the XY plane, a cylinder of diameter 1 and height 2. A
-// sphere comes in three levels of detail, chosen by how large it shows.
+// sphere comes in three levels of detail, chosen by how large it shows. Each corner a mesh's triangles
+// share is one vertex, drawn by index, so that it is shaded once, not once for each triangle.
 class PrimitiveMeshes {
 public:
     PrimitiveMeshes();
@@ -24,7 +25,8 @@ private:
     struct Mesh {
         GLuint vertexArray = 0;
         GLuint buffer = 0;
-        GLsizei vertices = 0;
+        GLuint indexBuffer = 0;
+        GLsizei indices = 0;
     };
 
     static constexpr std::size_t kPrimitives = 4;
