@@ -1,3 +1,4 @@
+// The scripted user: when its steps come as the frames run.
 #include "apps/demo/ScriptedUser.h"
 
 #include <gtest/gtest.h>
