@@ -69,7 +69,7 @@ int Transform::GetSiblingIndex() const {
 
 // Through the parent's kept matrices: siblings (a hundred bubbles on one ring) share them, so the chain
 // above is composed once per change rather than once per read.
-Vector3 Transform::Position() const {
+Vector3 Transform::PositionThroughParent() const {
     return _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
 }
 
@@ -120,8 +120,7 @@ const Matrix4x4& Transform::ComputeWorld() const {
         ++_linearGeneration;
     } else {
         // The same sums as the product's translation column, so the matrix is the same to the bit.
-        const Vector3 at =
-            _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+        const Vector3 at = PositionThroughParent();
         _world.m[0][3] = at.x;
         _world.m[1][3] = at.y;
         _world.m[2][3] = at.z;

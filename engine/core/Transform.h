@@ -58,7 +58,11 @@ public:
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-    Vector3 Position() const;
+    // The kept matrix's translation while it holds (the same sums), so reading it again costs nothing.
+    Vector3 Position() const {
+        return _worldStale ? PositionThroughParent()
+                           : Vector3{_world.m[0][3], _world.m[1][3], _world.m[2][3]};
+    }
     void SetPosition(Vector3 position);
     Quaternion Rotation() const;
     void SetRotation(Quaternion rotation);
@@ -123,6 +127,7 @@ private:
     // parent's), so the walk stops there.
     void Changed(Change change);
     const Matrix4x4& ComputeWorld() const;
+    Vector3 PositionThroughParent() const;
 
     SceneObject& _owner;
     Transform* _parent = nullptr;
