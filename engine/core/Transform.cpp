@@ -67,12 +67,6 @@ int Transform::GetSiblingIndex() const {
     return index;
 }
 
-// Through the parent's kept matrices: siblings (a hundred bubbles on one ring) share them, so the chain
-// above is composed once per change rather than once per read.
-Vector3 Transform::PositionThroughParent() const {
-    return _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
-}
-
 void Transform::SetPosition(Vector3 position) {
     if (!_parent) {
         SetLocalPosition(position);
@@ -132,7 +126,7 @@ const Matrix4x4& Transform::ComputeWorld() const {
     return _world;
 }
 
-const std::optional<Matrix4x4>& Transform::WorldToLocalMatrix() const {
+const std::optional<Matrix4x4>& Transform::ComputeInverse() const {
     const Matrix4x4& world = LocalToWorldMatrix();
     if (_inverseStale) {
         _inverse = world.Inverse();

@@ -95,7 +95,9 @@ public:
     void AddObserver(TransformObserver& observer) { _observers.push_back(&observer); }
     void RemoveObserver(TransformObserver& observer);
     // Its inverse, kept alike; nothing while a zero scale flattens the transform.
-    const std::optional<Matrix4x4>& WorldToLocalMatrix() const;
+    const std::optional<Matrix4x4>& WorldToLocalMatrix() const {
+        return _worldStale || _inverseStale ? ComputeInverse() : _inverse;
+    }
 
     // Points: scale, rotation and position; directions: rotation only; vectors: scale and rotation.
     Vector3 TransformPoint(Vector3 point) const;
@@ -127,7 +129,12 @@ private:
     // parent's), so the walk stops there.
     void Changed(Change change);
     const Matrix4x4& ComputeWorld() const;
-    Vector3 PositionThroughParent() const;
+    const std::optional<Matrix4x4>& ComputeInverse() const;
+    // Through the parent's kept matrices: siblings (a hundred bubbles on one ring) share them, so the
+    // chain above is composed once per change rather than once per read.
+    Vector3 PositionThroughParent() const {
+        return _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+    }
 
     SceneObject& _owner;
     Transform* _parent = nullptr;
