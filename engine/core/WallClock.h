@@ -10,7 +10,6 @@ public:
         int hour = 0;    // 0..23
         int minute = 0;  // 0..59
         int second = 0;  // 0..60 (a leap second)
-        friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
     };
 
     static TimeOfDay Now();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/WallClock.h"
@@ -19,7 +17,8 @@ protected:
 private:
     // The time of day last formatted, and its text: the clock reads the same second for about sixty
     // frames, and formatting is most of what the clock does in one.
-    std::optional<WallClock::TimeOfDay> _formatted;
+    WallClock::TimeOfDay _formatted;
+    bool _anyFormatted = false;
     // Fits hh:mm:ss with room for any int the clock could hand out, so the buffer never truncates.
     char _text[40] = {};
 };
