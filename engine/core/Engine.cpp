@@ -227,6 +227,7 @@ void Engine::RunUpdates() {
     // still update after one of them destroyed it.
     const SceneObject* reached = nullptr;
     bool skipped = false;
+    bool foundEmpty = false;
     for (_updateCursor = 0; _updateCursor < _updaters.size(); ++_updateCursor) {
         Component& component = *_updaters[_updateCursor].component;
         const SceneObject& object = component.Object();
@@ -236,10 +237,10 @@ void Engine::RunUpdates() {
         }
         if (skipped) continue;
         component.RunUpdate();
-        _updatersIdle = _updatersIdle || component._updateIsEmpty;
+        foundEmpty = foundEmpty || component._updateIsEmpty;
     }
     _updateCursor = kNotWalking;
-    if (_updatersIdle) DropIdleUpdaters();
+    if (_updatersIdle || foundEmpty) DropIdleUpdaters();
 }
 
 void Engine::FlushDestroyed() {
