@@ -24,24 +24,8 @@ constexpr std::array<std::uint8_t, 512> MakePermutation() {
 
 constexpr std::array<std::uint8_t, 512> kPermutation = MakePermutation();
 
-// Four floats side by side, for noise computed for several coordinates at once with the same
-// operations, in the same order, as for one.
-using Floats = float __attribute__((vector_size(16)));
-using Ints = std::int32_t __attribute__((vector_size(16)));
-
-template <class T>
-T Fade(T t) {
+float Fade(float t) {
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
-}
-
-// The noise on the row y = 0 before clamping, from the gradients at the two ends of the cell and the
-// offset into it.
-template <class T>
-T RowNoise(T left, T right, T dx) {
-    const T u = Fade(dx);
-    const T a = left * dx;
-    const T b = right * (dx - 1.0f);
-    return (a + (b - a) * u + 1.0f) * 0.5f;
 }
 
 // Dot product of the fractional offset with one of eight lattice gradients: (1, 1), (-1, 1), (1, -1),
@@ -72,11 +56,8 @@ struct Cell {
     int index;
 };
 
-// Every float of this size or more is whole.
-constexpr float kAllWhole = 8388608.0f;
-
 Cell CellOf(float value) {
-    if (std::fabs(value) < kAllWhole) {
+    if (std::fabs(value) < 8388608.0f) {
         std::int32_t truncated = static_cast<std::int32_t>(value);
         float whole = static_cast<float>(truncated);
         if (whole > value) {
@@ -134,9 +115,13 @@ int Mathf::RoundToInt(float value) {
 float Mathf::PerlinNoise(float x, float y) {
     const auto [fx, ix] = CellOf(x);
     const float dx = x - fx;
-    // On the row y = 0 the y gradients meet a zero offset and the upper row has no weight.
-    if (y == 0.0f) return Clamp01(RowNoise(kRowZeroGradients[ix], kRowZeroGradients[ix + 1], dx));
     const float u = Fade(dx);
+    // On the row y = 0 the y gradients meet a zero offset and the upper row has no weight.
+    if (y == 0.0f) {
+        const float row =
+            LerpUnclamped(kRowZeroGradients[ix] * dx, kRowZeroGradients[ix + 1] * (dx - 1.0f), u);
+        return Clamp01((row + 1.0f) * 0.5f);
+    }
     const auto [fy, iy] = CellOf(y);
     const float dy = y - fy;
     const float v = Fade(dy);
@@ -150,24 +135,4 @@ float Mathf::PerlinNoise(float x, float y) {
     const float top = LerpUnclamped(Gradient(kPermutation[a + 1], dx, dy - 1.0f),
                                     Gradient(kPermutation[b + 1], dx - 1.0f, dy - 1.0f), u);
     return Clamp01((LerpUnclamped(bottom, top, v) + 1.0f) * 0.5f);
-}
-
-Vector3 Mathf::PerlinNoiseRow(Vector3 x) {
-    if (!(std::fabs(x.x) < kAllWhole && std::fabs(x.y) < kAllWhole && std::fabs(x.z) < kAllWhole))
-        return {PerlinNoise(x.x, 0.0f), PerlinNoise(x.y, 0.0f), PerlinNoise(x.z, 0.0f)};
-    const Floats value{x.x, x.y, x.z, 0.0f};
-    // CellOf's steps, lane by lane.
-    const Ints truncated = __builtin_convertvector(value, Ints);
-    const Floats rounded = __builtin_convertvector(truncated, Floats);
-    const Ints above = rounded > value;
-    const Floats whole = above ? rounded - 1.0f : rounded;
-    const Ints index = (truncated + above) & 255;
-    const Floats left{kRowZeroGradients[index[0]], kRowZeroGradients[index[1]], kRowZeroGradients[index[2]]};
-    const Floats right{kRowZeroGradients[index[0] + 1], kRowZeroGradients[index[1] + 1],
-                       kRowZeroGradients[index[2] + 1]};
-    Floats noise = RowNoise(left, right, value - whole);
-    // Clamp01's tests, in its order.
-    noise = noise < 0.0f ? Floats{} : noise;
-    noise = noise > 1.0f ? Floats{1.0f, 1.0f, 1.0f, 1.0f} : noise;
-    return {noise[0], noise[1], noise[2]};
 }

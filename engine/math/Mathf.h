@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "engine/math/Vector3.h"
-
 // The engine's scalar helpers, in single precision.
 class Mathf {
 public:
@@ -39,7 +37,4 @@ public:
     static int RoundToInt(float value);
     // 2D gradient noise, about 0.5 on average and within 0..1; smooth in both arguments.
     static float PerlinNoise(float x, float y);
-    // PerlinNoise(x, 0) of each of the three coordinates, to the bit, computed side by side: a drift
-    // samples that row once per axis every frame.
-    static Vector3 PerlinNoiseRow(Vector3 x);
 };

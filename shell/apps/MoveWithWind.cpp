@@ -10,8 +10,8 @@ void MoveWithWind::Update() {
     Transform& transform = GetTransform();
     const Vector3 p = transform.Position();
     const float push = turbulence * dt;
-    const Vector3 noise = Mathf::PerlinNoiseRow({p.y + age, p.z + age, p.x + age});
-    const Vector3 moved{p.x + (noise.x - 0.5f) * push, p.y + (noise.y - 0.25f) * push,
-                        p.z + (noise.z - 0.5f) * push};
+    const Vector3 moved{p.x + (Mathf::PerlinNoise(p.y + age, 0.0f) - 0.5f) * push,
+                        p.y + (Mathf::PerlinNoise(p.z + age, 0.0f) - 0.25f) * push,
+                        p.z + (Mathf::PerlinNoise(p.x + age, 0.0f) - 0.5f) * push};
     transform.SetPosition(moved);
 }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 
 #include "engine/math/Mathf.h"
 
@@ -118,28 +116,6 @@ TEST(MathfTest, PerlinNoiseKeepsItsValues) {
     };
     for (const Sample& sample : samples)
         EXPECT_EQ(Mathf::PerlinNoise(sample.x, sample.y), sample.noise) << sample.x << ", " << sample.y;
-}
-
-TEST(MathfTest, PerlinNoiseRowIsEachCoordinatesNoiseOnTheRowZeroToTheBit) {
-    // Cells on both sides of zero, whole coordinates, the far lattice, and floats too large to convert
-    // to 32 bits, in every lane.
-    const float xs[] = {0.0f,    -0.0f,    0.3f,       -0.3f,       1.0f, -1.0f, 254.99f, 255.999f,
-                        -255.5f, 4097.25f, 8388607.5f, -8388607.5f, 9e6f, -9e6f, 3e9f};
-    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    for (std::size_t i = 0; i < std::size(xs); ++i) {
-        const Vector3 x{xs[i], xs[(i + 5) % std::size(xs)], xs[(i + 11) % std::size(xs)]};
-        const Vector3 row = Mathf::PerlinNoiseRow(x);
-        EXPECT_TRUE(same(row.x, Mathf::PerlinNoise(x.x, 0.0f))) << x.x;
-        EXPECT_TRUE(same(row.y, Mathf::PerlinNoise(x.y, 0.0f))) << x.y;
-        EXPECT_TRUE(same(row.z, Mathf::PerlinNoise(x.z, 0.0f))) << x.z;
-    }
-    for (float v = -30.0f; v < 30.0f; v += 0.0173f) {
-        const Vector3 row = Mathf::PerlinNoiseRow({v, v + 0.5f, -v});
-        ASSERT_TRUE(same(row.x, Mathf::PerlinNoise(v, 0.0f)) &&
-                    same(row.y, Mathf::PerlinNoise(v + 0.5f, 0.0f)) &&
-                    same(row.z, Mathf::PerlinNoise(-v, 0.0f)))
-            << v;
-    }
 }
 
 }  // namespace
