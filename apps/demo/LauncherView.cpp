@@ -55,7 +55,8 @@ LauncherView::LauncherView(Engine& engine, const LauncherScene& scene, const Wat
         widget->OnClick.Add([this, object] {
             ++_clicks;
             _lastClick = object->Name();
-            Note("click " + object->Name(), false);
+            // A step: the summary counts it.
+            Note("click " + object->Name(), true);
         });
     }
     _state = Read();

@@ -62,8 +62,13 @@ void ScriptedUser::Drive() {
         HandTracking::SetPinching(Handedness::Left, false);
         _pinching = false;
     }
+    if (Time::frameCount() != _lagFrame) {
+        _lagFrame = Time::frameCount();
+        _lag += std::max(Time::deltaTime() - kLongestStep, 0.0f);
+    }
+    const float now = Time::time() - _lag;
     const auto& actions = _script.Actions();
-    for (; _next < actions.size() && actions[_next].at <= Time::time(); ++_next) Perform(actions[_next]);
+    for (; _next < actions.size() && actions[_next].at <= now; ++_next) Perform(actions[_next]);
     Aim();
 }
 

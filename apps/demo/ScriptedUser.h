@@ -15,8 +15,14 @@
 // The person wearing the headset and the watch, playing a script: turns the wrist (or the head, when
 // the gaze is the ray) so that the ray rests on a widget, taps with the watch, turns the palm up,
 // pinches and presses the tap key. It knows the launcher's scene; the watch knows none.
+//
+// The script's clock is the engine's, but a frame moves it by kLongestStep at most: in real time a
+// frame that stalls (the start, the first picture, a busy machine) delays the script instead of
+// crowding its steps into one frame, before the watch could connect or report the palm's turn.
 class ScriptedUser {
 public:
+    static constexpr float kLongestStep = 0.25f;
+
     // Throws std::invalid_argument, naming the line and the closest widget names, when the script aims
     // at a name no widget of the scene has.
     ScriptedUser(Engine& engine, const LauncherScene& scene, UserWatchSource& wrist,
@@ -69,6 +75,9 @@ private:
     UserWatchSource& _wrist;
     Kavu::Sim::SimulatedWatch& _watch;
     const UserScript _script;
+    // Engine time the script's clock did not take from stalled frames; 0 while no frame stalled.
+    float _lag = 0.0f;
+    int _lagFrame = 0;
     std::size_t _next = 0;
     bool _takenOver = false;
     std::string _target;

@@ -84,8 +84,8 @@ public:
     public:
         explicit HandlingScope(Engine& engine) : _engine(engine) { ++_engine._handlingDepth; }
         ~HandlingScope() {
-            --_engine._handlingDepth;
-            _engine.FlushDestroyed();
+            // Most messages destroy nothing: they pay no call.
+            if (--_engine._handlingDepth == 0 && _engine._destroyPending) _engine.FlushDestroyed();
         }
         HandlingScope(const HandlingScope&) = delete;
         HandlingScope& operator=(const HandlingScope&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Application.h"
@@ -49,6 +50,8 @@ enum class Kind {
 };
 
 constexpr std::size_t kAllFields = std::numeric_limits<std::size_t>::max();
+// The most fields any kind reads but the one that reads them all: so many are split off on the stack.
+constexpr std::size_t kMostFieldsRead = 4;
 
 struct KindRow {
     std::string_view prefix;
@@ -77,6 +80,11 @@ constexpr std::array<KindRow, 14> kKinds{{
     {deviceRequestMtu, Kind::MtuChanged, 3, 3},
 }};
 
+static_assert(std::ranges::all_of(kKinds, [](const KindRow& row) {
+    return (row.fieldsRead <= kMostFieldsRead || row.fieldsRead == kAllFields) &&
+           row.prefix.find('~') == std::string_view::npos;  // no separator within a name
+}));
+
 // Whether a row may be tested before the rows above it without changing the winner: no earlier name is a
 // prefix of its name or has its name as a prefix, so no message can start with both.
 constexpr bool TestableFirst(std::size_t row) {
@@ -98,17 +106,20 @@ const KindRow* KindOf(std::string_view message) {
     return row == kKinds.end() ? nullptr : &*row;
 }
 
-// Every "~" separates two fields; empty fields count. Stops after the first count fields: a field's end
-// is found all the same, the fields after it are not.
-void Split(std::string_view message, std::vector<std::string_view>& fields, std::size_t count) {
-    fields.clear();
-    std::size_t start = 0;
-    while (fields.size() < count) {
-        const std::size_t separator = message.find('~', start);
-        fields.push_back(message.substr(start, separator - start));
-        if (separator == std::string_view::npos) return;
-        start = separator + 1;
+// Every "~" separates two fields; empty fields count. Fills fields from the front and stops once they are
+// full: the last one's end is found all the same, the fields after it are not. Answers how many it filled.
+// The first separator is looked for from the byte at firstSearched on (the end of the kind's name).
+std::size_t Split(std::string_view message, std::size_t firstSearched, std::span<std::string_view> fields) {
+    const char* start = message.data();
+    const char* const end = start + message.size();
+    const char* searched = start + firstSearched;
+    for (std::size_t filled = 0; filled < fields.size(); ++filled) {
+        const auto* separator = static_cast<const char*>(std::memchr(searched, '~', end - searched));
+        fields[filled] = std::string_view(start, (separator ? separator : end) - start);
+        if (!separator) return filled + 1;
+        start = searched = separator + 1;
     }
+    return fields.size();
 }
 
 std::optional<int> ParseInt(std::string_view text) {
@@ -118,7 +129,7 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
-std::string FieldDump(const std::vector<std::string_view>& fields) {
+std::string FieldDump(std::span<const std::string_view> fields) {
     std::string dump;
     for (const std::string_view field : fields) {
         dump += "| ";
@@ -174,17 +185,25 @@ void BluetoothDeviceScript::OnBluetoothMessage(std::optional<std::string_view> m
     if (!message) return;
     // Last to go: a "DeInitialized" destroys this receiver only once the message has been handled.
     const Engine::HandlingScope handling(Object().GetEngine());
-    std::vector<std::string_view> fields = std::move(_fields);
     const KindRow* row = KindOf(*message);
     // The verbose line shows every field; otherwise only those the kind reads are split off.
     const bool verbose = Logger().IsEnabledFor(Kavu::LogLevel::Verbose);
-    Split(*message, fields, verbose || !row ? kAllFields : row->fieldsRead);
-    if (verbose) Logger().Verbose(FieldDump(fields));
-    if (row) Dispatch(static_cast<std::size_t>(row - kKinds.data()), fields);
-    _fields = std::move(fields);
+    if (verbose || (row && row->fieldsRead == kAllFields)) {
+        std::vector<std::string_view> fields = std::move(_fields);
+        fields.resize(1 + static_cast<std::size_t>(std::ranges::count(*message, '~')));
+        Split(*message, 0, fields);
+        if (verbose) Logger().Verbose(FieldDump(fields));
+        if (row) Dispatch(static_cast<std::size_t>(row - kKinds.data()), fields);
+        _fields = std::move(fields);
+        return;
+    }
+    if (!row) return;
+    std::array<std::string_view, kMostFieldsRead> fields;
+    const std::size_t count = Split(*message, row->prefix.size(), std::span(fields).first(row->fieldsRead));
+    Dispatch(static_cast<std::size_t>(row - kKinds.data()), std::span(fields).first(count));
 }
 
-void BluetoothDeviceScript::Dispatch(std::size_t kind, const std::vector<std::string_view>& fields) {
+void BluetoothDeviceScript::Dispatch(std::size_t kind, std::span<const std::string_view> fields) {
     const KindRow* row = &kKinds[kind];
     if (fields.size() < row->minimumFields) return;
     switch (row->kind) {
@@ -249,7 +268,7 @@ void BluetoothDeviceScript::Dispatch(std::size_t kind, const std::vector<std::st
     }
 }
 
-void BluetoothDeviceScript::OnDiscoveredPeripheral(const std::vector<std::string_view>& fields) {
+void BluetoothDeviceScript::OnDiscoveredPeripheral(std::span<const std::string_view> fields) {
     const std::string_view address = fields[1];
     // The RSSI and the advertisement are the last two fields, so a name that holds the separator spans
     // every field between the address and them.

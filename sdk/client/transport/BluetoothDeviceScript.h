@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,11 +81,12 @@ private:
     static Kavu::KavuLogger& Logger();
 
     // kind: the row of the message's kind in the table of kinds.
-    void Dispatch(std::size_t kind, const std::vector<std::string_view>& fields);
-    void OnDiscoveredPeripheral(const std::vector<std::string_view>& fields);
+    void Dispatch(std::size_t kind, std::span<const std::string_view> fields);
+    void OnDiscoveredPeripheral(std::span<const std::string_view> fields);
 
     // Reused between messages so that steady-state dispatch allocates nothing. Each call moves them out
-    // while it runs, so a message delivered from inside a callback gets buffers of its own.
+    // while it runs, so a message delivered from inside a callback gets buffers of its own. The fields
+    // are split into here only when all of them are wanted; a kind that reads a few has them on the stack.
     std::vector<std::string_view> _fields;
     std::vector<std::uint8_t> _bytes;
     std::unique_ptr<ValueRoute> _route = std::make_unique<ValueRoute>();

@@ -1,19 +1,11 @@
 #include "sdk/client/transport/ValueRoute.h"
 
-#include "sdk/client/transport/VersionedMutex.h"
 #include "util/AsciiCase.h"
 
-ValueRoute::Callbacks ValueRoute::Resolve(
+ValueRoute::Callbacks ValueRoute::LookUp(
     VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
     const CallbacksByAddress<std::string_view, std::string_view, Bytes>& addressed, std::string_view address,
     std::string_view characteristic) {
-    if (lock.Version() == _version && address == _address && characteristic == _characteristic) {
-        Callbacks found{_plain.lock(), _addressed.lock()};
-        // A writer holding the lock may have replaced one since the version was read; then look up.
-        if (static_cast<bool>(found.plain) == _hasPlain &&
-            static_cast<bool>(found.addressed) == _hasAddressed)
-            return found;
-    }
     _address.assign(address);
     _characteristic.assign(characteristic);
     _key.assign(characteristic);

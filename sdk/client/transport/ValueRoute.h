@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "sdk/client/transport/Callback.h"
-
-class VersionedMutex;
+#include "sdk/client/transport/VersionedMutex.h"
 
 // Where a value message of one device and characteristic goes: the callbacks stored for them, found for
 // the last such message and trusted for as long as nobody released the receiver lock after a write. The
@@ -33,12 +32,26 @@ public:
     // already serves both at the lock's current version and what it found then is still there.
     Callbacks Resolve(VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
                       const CallbacksByAddress<std::string_view, std::string_view, Bytes>& addressed,
-                      std::string_view address, std::string_view characteristic);
+                      std::string_view address, std::string_view characteristic) {
+        if (lock.Version() == _version && address == _address && characteristic == _characteristic) {
+            Callbacks found{_plain.lock(), _addressed.lock()};
+            // A writer holding the lock may have replaced one since the version was read; then look up.
+            if (static_cast<bool>(found.plain) == _hasPlain &&
+                static_cast<bool>(found.addressed) == _hasAddressed)
+                return found;
+        }
+        return LookUp(lock, plain, addressed, address, characteristic);
+    }
 
     // The characteristic lower-cased, as the callbacks are stored under it.
     std::string_view Key() const { return _key; }
 
 private:
+    // Finds the callbacks under the lock and remembers them at its version.
+    Callbacks LookUp(VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
+                     const CallbacksByAddress<std::string_view, std::string_view, Bytes>& addressed,
+                     std::string_view address, std::string_view characteristic);
+
     static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
     std::uint64_t _version = kNever;

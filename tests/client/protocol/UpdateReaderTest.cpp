@@ -55,6 +55,9 @@ const std::vector<WireCase> kCases = {
      "0a 19 0a 0a 0d 00 00 80 3f 15 00 00 00 40 0a 05 15 00 00 a0 40 12 00 "
      "1a 00 22 00",
      Verdict::Reads},
+    // Three float fields, as long as a Vec3 written in order, but not in order.
+    {"AWholeVec3OutOfOrder", "0a 11 0a 0f 1d 00 00 40 40 0d 00 00 80 3f 15 00 00 00 40", Verdict::Reads},
+    {"AFieldTwiceInAWholeVec3", "0a 11 0a 0f 0d 00 00 80 3f 0d 00 00 00 40 1d 00 00 40 40", Verdict::Reads},
     {"NegativeZeroAndNaN",
      "0a 17 0a 0f 0d 00 00 00 80 15 01 00 c0 7f 1d 00 00 80 ff 12 00 1a 00 "
      "22 00",
@@ -139,6 +142,11 @@ TEST(UpdateReaderValuesTest, AreTheOnesTheWatchUses) {
     const UpdateContents merged = Walked("AVectorTwiceMerges");
     EXPECT_EQ(merged.lastFrame.gyro.values[0], 1.0f) << "kept from the first";
     EXPECT_EQ(merged.lastFrame.gyro.values[1], 5.0f) << "replaced by the second";
+
+    EXPECT_EQ(Walked("AWholeVec3OutOfOrder").lastFrame.gyro.values[2], 3.0f);
+    const UpdateContents twice = Walked("AFieldTwiceInAWholeVec3");
+    EXPECT_EQ(twice.lastFrame.gyro.values[0], 2.0f) << "the later one";
+    EXPECT_EQ(twice.lastFrame.gyro.values[1], 0.0f);
 
     const UpdateContents odd = Walked("NegativeZeroAndNaN");
     EXPECT_EQ(Bits(odd.lastFrame.gyro.values[0]), 0x80000000u);

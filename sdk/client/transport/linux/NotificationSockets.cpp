@@ -118,9 +118,13 @@ void NotificationSockets::ReadReady(const std::vector<pollfd>& watched,
         const auto found = _sockets.find(key);
         if (found == _sockets.end() || found->second != watched[i].fd) continue;
         for (;;) {
-            const ssize_t size = recv(watched[i].fd, _packet.data(), _packet.size(), MSG_DONTWAIT);
+            // Peeked, reported, then taken: a sender that waits for its socket to empty (our bluetoothd
+            // before a frame of virtual time) then knows that the report has been made.
+            const ssize_t size = recv(watched[i].fd, _packet.data(), _packet.size(), MSG_DONTWAIT | MSG_PEEK);
             if (size > 0) {
                 _onPacket(key, Bytes(_packet.data(), static_cast<std::size_t>(size)));
+                [[maybe_unused]] const ssize_t taken =
+                    recv(watched[i].fd, _packet.data(), _packet.size(), MSG_DONTWAIT);
                 continue;
             }
             closed = size == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);

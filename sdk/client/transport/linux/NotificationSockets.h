@@ -15,7 +15,8 @@
 #include "sdk/client/transport/Callback.h"
 
 // The sockets BlueZ hands out for AcquireNotify, read on a thread of their own: each read is one
-// notification. A socket the other side closes is read to its end first, so nothing sent before is lost.
+// notification, which leaves its socket only once it has been reported. A socket the other side closes is
+// read to its end first, so nothing sent before is lost.
 class NotificationSockets {
 public:
     // Both are called on the reading thread, with the key the socket was added under.

@@ -1,8 +1,11 @@
 // The reader of AcquireNotify's sockets: one report per packet, in order, everything waiting delivered by
-// a drain, the end of a socket reported once its packets are, a removal closing it quietly.
+// a drain, a packet unread for its sender until reported, the end of a socket reported once its packets
+// are, a removal closing it quietly.
 #include "sdk/client/transport/linux/NotificationSockets.h"
 
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -71,6 +74,37 @@ TEST_F(NotificationSocketsTest, ADrainDeliversEveryPacketWaitingInEverySocket) {
         ASSERT_EQ(got, expected) << "round " << round;
     }
     for (const int socket : far) close(socket);
+}
+
+// Our bluetoothd lets a frame of virtual time go on once its sockets are empty: by then every packet must
+// have been reported, or its report would fall into a later frame on a busy machine.
+TEST(NotificationSocketsSenderTest, APacketStaysUnreadForItsSenderUntilItHasBeenReported) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair), 0);
+    const int far = pair[1];
+    const auto unread = [far] {
+        int queued = -1;
+        return ioctl(far, SIOCOUTQ, &queued) == 0 ? queued : -1;
+    };
+    std::mutex mutex;
+    std::vector<int> unreadWhileReported;  // under mutex
+    NotificationSockets sockets(
+        [&](const std::string&, Bytes) {
+            const int queued = unread();
+            std::lock_guard lock(mutex);
+            unreadWhileReported.push_back(queued);
+        },
+        [](const std::string&) {});
+    sockets.Add("a", pair[0]);
+    for (std::uint8_t packet = 1; packet <= 3; ++packet) ASSERT_EQ(send(far, &packet, 1, 0), 1);
+    sockets.Drain();
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(unreadWhileReported.size(), 3u);
+        for (const int queued : unreadWhileReported) EXPECT_GT(queued, 0);
+    }
+    EXPECT_EQ(unread(), 0);
+    close(far);
 }
 
 TEST_F(NotificationSocketsTest, ASocketClosedByTheOtherSideIsReadToItsEndThenReportedClosed) {
