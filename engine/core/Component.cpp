@@ -56,7 +56,9 @@ void Component::Refresh() {
     const bool shouldLive = shouldAwake && _enabled;
     if (shouldLive == _live) return;
     _live = shouldLive;
-    if (!_started) _object->GetEngine()._awaitingStart += _live ? 1 : -1;
+    Engine& engine = _object->GetEngine();
+    if (!_started) engine._awaitingStart += _live ? 1 : -1;
+    engine.LiveChanged(*this);
     EngineLog::Guard([this] {
         if (_live)
             OnEnable();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,12 +87,16 @@ private:
     void RunDestroy();
 
     SceneObject* _object;
+    // Its place in the order of attachment, among all components of the engine.
+    std::uint64_t _attached = 0;
     bool _enabled = true;
     bool _awoken = false;
     bool _live = false;
     bool _started = false;
     bool _updatesEarly = false;
     bool _updateIsEmpty = false;
+    // In the engine's list of updaters.
+    bool _listed = false;
     bool _destroyRequested = false;
     bool _destroyed = false;
 };

@@ -178,27 +178,69 @@ void Engine::UpdateEarly(Component& component) {
     _earlyUpdaters.emplace(after, order, Ref<Component>(&component));
 }
 
+void Engine::LiveChanged(Component& component) {
+    if (!component._live) {
+        _updatersIdle = true;
+        return;
+    }
+    if (component._listed || component._updatesEarly || component._updateIsEmpty) return;
+    component._listed = true;
+    const Updater entry{component.Object()._creation, component._attached, &component};
+    const auto at =
+        std::upper_bound(_updaters.begin(), _updaters.end(), entry, [](const auto& a, const auto& b) {
+            return a.object != b.object ? a.object < b.object : a.attached < b.attached;
+        });
+    const auto index = static_cast<std::size_t>(at - _updaters.begin());
+    _updaters.insert(at, entry);
+    if (_updateCursor != kNotWalking && index <= _updateCursor) ++_updateCursor;
+}
+
+void Engine::DropIdleUpdaters() {
+    _updatersIdle = false;
+    std::erase_if(_updaters, [](const Updater& entry) {
+        Component& component = *entry.component;
+        const bool idle =
+            !component._live || component._updateIsEmpty || component.Object()._destroyRequested;
+        if (idle) component._listed = false;
+        return idle;
+    });
+}
+
 void Engine::RunComponents() {
-    for (const bool starting : {true, false}) {
-        if (starting && _awaitingStart == 0) continue;
-        if (!starting)
-            for (std::size_t i = 0; i < _earlyUpdaters.size(); ++i)
-                if (Component* component = _earlyUpdaters[i].second.Get();
-                    component && !component->Object()._destroyRequested)
-                    component->RunUpdate();
+    if (_awaitingStart > 0) {
         const std::size_t count = _objects.size();
         for (std::size_t i = 0; i < count; ++i) {
             SceneObject& object = *_objects[i];
             if (object._destroyRequested || !object.ActiveInHierarchy()) continue;
-            for (std::size_t j = 0; j < object.ComponentCount(); ++j) {
-                Component& component = object.ComponentAt(j);
-                if (starting)
-                    component.RunStart();
-                else if (!component._updatesEarly && !component._updateIsEmpty)
-                    component.RunUpdate();
-            }
+            for (std::size_t j = 0; j < object.ComponentCount(); ++j) object.ComponentAt(j).RunStart();
         }
     }
+    for (std::size_t i = 0; i < _earlyUpdaters.size(); ++i)
+        if (Component* component = _earlyUpdaters[i].second.Get();
+            component && !component->Object()._destroyRequested)
+            component->RunUpdate();
+    RunUpdates();
+}
+
+void Engine::RunUpdates() {
+    // An object is looked at as the walk reaches it, as a walk over the objects would: its components
+    // still update after one of them destroyed it.
+    const SceneObject* reached = nullptr;
+    bool skipped = false;
+    bool foundEmpty = false;
+    for (_updateCursor = 0; _updateCursor < _updaters.size(); ++_updateCursor) {
+        Component& component = *_updaters[_updateCursor].component;
+        const SceneObject& object = component.Object();
+        if (&object != reached) {
+            reached = &object;
+            skipped = object._destroyRequested || !object.ActiveInHierarchy();
+        }
+        if (skipped) continue;
+        component.RunUpdate();
+        foundEmpty = foundEmpty || component._updateIsEmpty;
+    }
+    _updateCursor = kNotWalking;
+    if (_updatersIdle || foundEmpty) DropIdleUpdaters();
 }
 
 void Engine::FlushDestroyed() {
@@ -212,6 +254,8 @@ void Engine::FlushDestroyed() {
         _componentDestroys.clear();
         for (const Ref<Component>& component : components)
             if (component) component->RunDestroy();
+        // Before they are freed; one attached to an object while it is destroyed is among them.
+        DropIdleUpdaters();
         for (std::size_t i = 0; i < _objects.size(); ++i) _objects[i]->FlushDestroyedComponents();
     }
     std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return o->_destroyRequested; });

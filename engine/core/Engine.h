@@ -98,10 +98,23 @@ private:
     friend class SceneObject;
     friend class Component;
 
+    // Where a component's Update runs among the others that are not early: by its object's creation,
+    // then by its own attachment, as a walk over every object's components would meet it.
+    struct Updater {
+        std::uint64_t object;
+        std::uint64_t attached;
+        Component* component;
+    };
+
     void UpdateEarly(Component& component);
+    // Keeps the list of updaters in step with a component that went live or stopped being live.
+    void LiveChanged(Component& component);
+    // Takes out the updaters that are no longer live, have no Update of their own or are being destroyed.
+    void DropIdleUpdaters();
     void DeliverPosted();
     void DestroyDue();
     void RunComponents();
+    void RunUpdates();
     // Carries out requested destructions once no message or frame is being handled.
     void FlushDestroyed();
     void DestroyAll();
@@ -117,6 +130,17 @@ private:
     std::vector<Ref<Component>> _componentDestroys;
     // The components whose Update runs before all others', by order, then in creation order.
     std::vector<std::pair<int, Ref<Component>>> _earlyUpdaters;
+    // The live components that update in the order of objects and attachment, so that a frame never walks
+    // the objects and components that have nothing to update. Ones that stop being live or turn out to
+    // have no Update of their own stay until the next drop, skipped by the walk.
+    std::vector<Updater> _updaters;
+    // The walk's place in _updaters while it runs: one made live behind it waits for the next frame,
+    // as in a walk over the objects.
+    std::size_t _updateCursor = kNotWalking;
+    static constexpr std::size_t kNotWalking = SIZE_MAX;
+    bool _updatersIdle = false;
+    std::uint64_t _objectsCreated = 0;
+    std::uint64_t _componentsAttached = 0;
     bool _destroyPending = false;
     int _handlingDepth = 0;
     // Live components whose Start has not run: while none are, a frame skips the starting pass.

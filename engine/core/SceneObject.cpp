@@ -8,6 +8,7 @@
 SceneObject::SceneObject(Engine& engine, std::string name)
     : _engine(engine),
       _hierarchyVersion(engine._hierarchyVersion),
+      _creation(engine._objectsCreated++),
       _name(std::move(name)),
       _transform(std::make_unique<Transform>(*this)) {}
 
@@ -83,6 +84,7 @@ bool SceneObject::SendMessage(std::string_view method, std::optional<std::string
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
+    component->_attached = _engine._componentsAttached++;
     if (component->UpdateOrder() < 0) _engine.UpdateEarly(*component);
     _components.push_back(std::move(component));
     _components.back()->Refresh();

@@ -100,6 +100,8 @@ private:
     Engine& _engine;
     // The engine's count of activation and parent changes.
     const std::uint64_t& _hierarchyVersion;
+    // Its place in the order of creation, among all objects of the engine.
+    const std::uint64_t _creation;
     std::string _name;
     bool _active = true;
     bool _persistent = false;

@@ -67,12 +67,6 @@ int Transform::GetSiblingIndex() const {
     return index;
 }
 
-// Through the parent's kept matrices: siblings (a hundred bubbles on one ring) share them, so the chain
-// above is composed once per change rather than once per read.
-Vector3 Transform::Position() const {
-    return _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
-}
-
 void Transform::SetPosition(Vector3 position) {
     if (!_parent) {
         SetLocalPosition(position);
@@ -120,8 +114,7 @@ const Matrix4x4& Transform::ComputeWorld() const {
         ++_linearGeneration;
     } else {
         // The same sums as the product's translation column, so the matrix is the same to the bit.
-        const Vector3 at =
-            _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+        const Vector3 at = PositionThroughParent();
         _world.m[0][3] = at.x;
         _world.m[1][3] = at.y;
         _world.m[2][3] = at.z;
@@ -133,7 +126,7 @@ const Matrix4x4& Transform::ComputeWorld() const {
     return _world;
 }
 
-const std::optional<Matrix4x4>& Transform::WorldToLocalMatrix() const {
+const std::optional<Matrix4x4>& Transform::ComputeInverse() const {
     const Matrix4x4& world = LocalToWorldMatrix();
     if (_inverseStale) {
         _inverse = world.Inverse();

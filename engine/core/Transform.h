@@ -58,7 +58,11 @@ public:
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-    Vector3 Position() const;
+    // The kept matrix's translation while it holds (the same sums), so reading it again costs nothing.
+    Vector3 Position() const {
+        return _worldStale ? PositionThroughParent()
+                           : Vector3{_world.m[0][3], _world.m[1][3], _world.m[2][3]};
+    }
     void SetPosition(Vector3 position);
     Quaternion Rotation() const;
     void SetRotation(Quaternion rotation);
@@ -91,7 +95,9 @@ public:
     void AddObserver(TransformObserver& observer) { _observers.push_back(&observer); }
     void RemoveObserver(TransformObserver& observer);
     // Its inverse, kept alike; nothing while a zero scale flattens the transform.
-    const std::optional<Matrix4x4>& WorldToLocalMatrix() const;
+    const std::optional<Matrix4x4>& WorldToLocalMatrix() const {
+        return _worldStale || _inverseStale ? ComputeInverse() : _inverse;
+    }
 
     // Points: scale, rotation and position; directions: rotation only; vectors: scale and rotation.
     Vector3 TransformPoint(Vector3 point) const;
@@ -123,6 +129,12 @@ private:
     // parent's), so the walk stops there.
     void Changed(Change change);
     const Matrix4x4& ComputeWorld() const;
+    const std::optional<Matrix4x4>& ComputeInverse() const;
+    // Through the parent's kept matrices: siblings (a hundred bubbles on one ring) share them, so the
+    // chain above is composed once per change rather than once per read.
+    Vector3 PositionThroughParent() const {
+        return _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+    }
 
     SceneObject& _owner;
     Transform* _parent = nullptr;

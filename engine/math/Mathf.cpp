@@ -48,18 +48,27 @@ constexpr std::array<float, 257> MakeRowZeroGradients() {
 
 constexpr std::array<float, 257> kRowZeroGradients = MakeRowZeroGradients();
 
-// A whole float's place on the 256-cell lattice; through 32 bits where it fits, the cheaper conversion.
-int LatticeIndex(float whole) {
-    if (std::fabs(whole) < 2147483648.0f) return static_cast<std::int32_t>(whole) & 255;
-    return static_cast<int>(static_cast<std::int64_t>(whole) & 255);
-}
+// The lattice cell a coordinate lies in: the whole float below it and that cell's index on the 256-cell
+// lattice. One conversion serves both where the float fits 32 bits (every float of 2^23 or more is whole
+// already); std::floor, without the library call it costs on the baseline instruction set, only beyond.
+struct Cell {
+    float whole;
+    int index;
+};
 
-// std::floor, without the library call it costs on the baseline instruction set: exact for every float,
-// as one of 2^23 or more is whole already.
-float Floor(float value) {
-    if (!(std::fabs(value) < 8388608.0f)) return std::floor(value);
-    const float truncated = static_cast<float>(static_cast<std::int32_t>(value));
-    return truncated > value ? truncated - 1.0f : truncated;
+Cell CellOf(float value) {
+    if (std::fabs(value) < 8388608.0f) {
+        std::int32_t truncated = static_cast<std::int32_t>(value);
+        float whole = static_cast<float>(truncated);
+        if (whole > value) {
+            whole -= 1.0f;
+            --truncated;
+        }
+        return {whole, truncated & 255};
+    }
+    const float whole = std::floor(value);
+    if (std::fabs(whole) < 2147483648.0f) return {whole, static_cast<std::int32_t>(whole) & 255};
+    return {whole, static_cast<int>(static_cast<std::int64_t>(whole) & 255)};
 }
 
 }  // namespace
@@ -104,8 +113,7 @@ int Mathf::RoundToInt(float value) {
 }
 
 float Mathf::PerlinNoise(float x, float y) {
-    const float fx = Floor(x);
-    const int ix = LatticeIndex(fx);
+    const auto [fx, ix] = CellOf(x);
     const float dx = x - fx;
     const float u = Fade(dx);
     // On the row y = 0 the y gradients meet a zero offset and the upper row has no weight.
@@ -114,8 +122,7 @@ float Mathf::PerlinNoise(float x, float y) {
             LerpUnclamped(kRowZeroGradients[ix] * dx, kRowZeroGradients[ix + 1] * (dx - 1.0f), u);
         return Clamp01((row + 1.0f) * 0.5f);
     }
-    const float fy = Floor(y);
-    const int iy = LatticeIndex(fy);
+    const auto [fy, iy] = CellOf(y);
     const float dy = y - fy;
     const float v = Fade(dy);
 

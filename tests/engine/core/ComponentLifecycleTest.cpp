@@ -87,6 +87,101 @@ TEST_F(EngineFixture, DestroyDuringFrameHappensAtItsEnd) {
                                       "second.OnDisable", "second.OnDestroy"}));
 }
 
+// Update runs by the objects' creation, then by the components' attachment, whatever the order of
+// attaching; a component made live during a frame updates in it when the frame has not passed its place.
+TEST_F(EngineFixture, UpdatesRunByObjectThenComponentAsTheyGoLiveAndIdleDuringAFrame) {
+    using Change = std::function<void(RecordingComponent&)>;
+    const Change enable = [](RecordingComponent& c) { c.SetEnabled(true); };
+    const Change disable = [](RecordingComponent& c) { c.SetEnabled(false); };
+    const Change toggle = [](RecordingComponent& c) {
+        c.SetEnabled(false);
+        c.SetEnabled(true);
+    };
+    const Change activate = [](RecordingComponent& c) { c.Object().SetActive(true); };
+    struct Case {
+        const char* what;
+        Change before;  // on the middle one, a frame ahead
+        Change byFirst;
+        Change byLast;
+        Journal frame;
+        Journal next;
+    };
+    const Journal all{"first.Update", "middle.Update", "last.Update"};
+    const Journal outer{"first.Update", "last.Update"};
+    const Case cases[] = {
+        {"nothing changes", {}, {}, {}, all, all},
+        {"enabled by an earlier one",
+         disable,
+         enable,
+         {},
+         {"first.Update", "middle.OnEnable", "middle.Update", "last.Update"},
+         all},
+        {"enabled by a later one",
+         disable,
+         {},
+         enable,
+         {"first.Update", "last.Update", "middle.OnEnable"},
+         all},
+        {"disabled by an earlier one",
+         {},
+         disable,
+         {},
+         {"first.Update", "middle.OnDisable", "last.Update"},
+         outer},
+        {"disabled by a later one",
+         {},
+         {},
+         disable,
+         {"first.Update", "middle.Update", "last.Update", "middle.OnDisable"},
+         outer},
+        {"disabled and enabled again by an earlier one",
+         {},
+         toggle,
+         {},
+         {"first.Update", "middle.OnDisable", "middle.OnEnable", "middle.Update", "last.Update"},
+         {"first.Update", "middle.OnDisable", "middle.OnEnable", "middle.Update", "last.Update"}},
+        {"its object activated by an earlier one",
+         [](RecordingComponent& c) { c.Object().SetActive(false); },
+         activate,
+         {},
+         {"first.Update", "middle.OnEnable", "middle.Update", "last.Update"},
+         all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& first = SceneObject::Create("first");
+        SceneObject& middle = SceneObject::Create("middle");
+        SceneObject& last = SceneObject::Create("last");
+        auto& l = last.AddComponent<RecordingComponent>(journal, "last");
+        auto& f = first.AddComponent<RecordingComponent>(journal, "first");
+        auto& m = middle.AddComponent<RecordingComponent>(journal, "middle");
+        engine.Step();
+        if (c.before) c.before(m);
+        engine.Step();
+        TakeJournal();
+        if (c.byFirst) f.onUpdate = [&] { c.byFirst(m); };
+        if (c.byLast) l.onUpdate = [&] { c.byLast(m); };
+        engine.Step();
+        EXPECT_EQ(TakeJournal(), c.frame);
+        engine.Step();
+        EXPECT_EQ(TakeJournal(), c.next);
+        for (SceneObject* object : {&first, &middle, &last}) SceneObject::Destroy(*object);
+        TakeJournal();
+    }
+}
+
+// One attached to an object made earlier updates before those of the objects made since.
+TEST_F(EngineFixture, AComponentAttachedLaterUpdatesInItsObjectsPlace) {
+    SceneObject& first = SceneObject::Create("first");
+    SceneObject::Create("second").AddComponent<RecordingComponent>(journal, "second");
+    first.AddComponent<RecordingComponent>(journal, "first");
+    first.AddComponent<RecordingComponent>(journal, "first again");
+    engine.Step();
+    TakeJournal();
+    engine.Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"first.Update", "first again.Update", "second.Update"}));
+}
+
 TEST_F(EngineFixture, DelayedDestroyWaitsForItsTime) {
     SceneObject& object = SceneObject::Create("a");
     Ref<SceneObject> ref(object);

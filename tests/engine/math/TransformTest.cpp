@@ -383,7 +383,11 @@ TEST_F(TransformTest, KeptMatrixAfterMovesIsTheComposedOneToTheBit) {
         child.SetLocalScale({1.5f, 0.75f, 2.0f});
         child.LocalToWorldMatrix();
         each.change(grandparent, parent, child);
+        const Vector3 throughParent = child.Position();
         EXPECT_TRUE(SameBits(child.LocalToWorldMatrix(), Composed(child))) << each.name;
+        const Vector3 kept = child.Position();
+        EXPECT_TRUE(kept.x == throughParent.x && kept.y == throughParent.y && kept.z == throughParent.z)
+            << each.name << ": the position read from the kept matrix";
         EXPECT_TRUE(SameBits(parent.LocalToWorldMatrix(), Composed(parent))) << each.name;
         // And again after a second move on top of the kept matrix.
         child.SetLocalPosition(child.LocalPosition() + Vector3(0.25f, 0.0f, -0.5f));

@@ -32,4 +32,12 @@ TEST_F(DistplayTimeTest, ShowsTheTimeOfDayInTwoDigitFieldsEveryFrame) {
     }
 }
 
+TEST_F(DistplayTimeTest, PutsTheTimeBackWhenItsTextWasChangedWithinTheSameSecond) {
+    now = {12, 30, 5};
+    engine.Step();
+    clockText.SetContent("--:--:--");
+    engine.Step();
+    EXPECT_EQ(clockText.Content(), "12:30:05");
+}
+
 }  // namespace
