@@ -18,39 +18,51 @@
 
 namespace {
 
-constexpr const char* kLitVertex = R"(#version 330 core
+// Lit from both sides, so open meshes look the same from behind. A see-through surface (SEE_THROUGH 1),
+// such as a soap bubble's, shows most where the eye grazes it; it is a program of its own, so that the
+// solid do not pay for it. Across a bubble the diffuse light and the direction to the eye vary slowly:
+// its corners work them out, and its pixels keep the per-pixel normal for the rim and the highlight.
+constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 uniform mat4 modelViewProjection;
 uniform mat4 modelToWorld;
 uniform mat3 normalToWorld;
 out vec3 worldNormal;
-out vec3 worldPosition;
-void main() {
-    worldNormal = normalToWorld * normal;
-    worldPosition = (modelToWorld * vec4(position, 1.0)).xyz;
-    gl_Position = modelViewProjection * vec4(position, 1.0);
-})";
-
-// Lit from both sides, so open meshes look the same from behind. A see-through surface (SEE_THROUGH 1),
-// such as a soap bubble's, shows most where the eye grazes it; it is a program of its own, so that the
-// solid do not pay for it.
-constexpr const char* kLitFragment = R"(
-in vec3 worldNormal;
-in vec3 worldPosition;
-uniform vec4 color;
+#if SEE_THROUGH
 uniform vec3 lightDirection[2];
 uniform float lightIntensity[2];
 uniform vec3 eye;
-out vec4 fragmentColor;
+out vec3 toEye;
+out float diffuse;
+#endif
 void main() {
+    worldNormal = normalToWorld * normal;
+#if SEE_THROUGH
     vec3 n = normalize(worldNormal);
     float light = 0.35;
     for (int i = 0; i < 2; ++i) light += 0.65 * lightIntensity[i] * abs(dot(n, lightDirection[i]));
-    vec3 rgb = color.rgb * min(light, 1.0);
+    diffuse = min(light, 1.0);
+    toEye = normalize(eye - (modelToWorld * vec4(position, 1.0)).xyz);
+#endif
+    gl_Position = modelViewProjection * vec4(position, 1.0);
+})";
+
+constexpr const char* kLitFragment = R"(
+in vec3 worldNormal;
+uniform vec4 color;
+uniform vec3 lightDirection[2];
+uniform float lightIntensity[2];
+out vec4 fragmentColor;
+#if SEE_THROUGH
+in vec3 toEye;
+in float diffuse;
+#endif
+void main() {
+    vec3 n = normalize(worldNormal);
     float alpha = color.a;
 #if SEE_THROUGH
-    vec3 toEye = normalize(eye - worldPosition);
+    vec3 rgb = color.rgb * diffuse;
     float rim = 1.0 - abs(dot(n, toEye));
     float edge = rim * rim * rim;
     // The highlight's power of 24 by squaring: pow costs a software renderer a logarithm and an
@@ -61,6 +73,10 @@ void main() {
     float shine = s8 * s8 * s8 * lightIntensity[0];
     rgb = mix(rgb, vec3(1.0), min(0.7 * edge + shine, 1.0));
     alpha = min(mix(alpha, 1.0, edge) + shine, 1.0);
+#else
+    float light = 0.35;
+    for (int i = 0; i < 2; ++i) light += 0.65 * lightIntensity[i] * abs(dot(n, lightDirection[i]));
+    vec3 rgb = color.rgb * min(light, 1.0);
 #endif
     fragmentColor = vec4(rgb, alpha);
 })";
@@ -113,8 +129,10 @@ void SetColor(GLint location, Color color) {
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : _lit{ShaderProgram(kLitVertex, Variant(kLitFragment, "SEE_THROUGH", 0).c_str()),
-           ShaderProgram(kLitVertex, Variant(kLitFragment, "SEE_THROUGH", 1).c_str())},
+    : _lit{ShaderProgram(Variant(kLitVertex, "SEE_THROUGH", 0).c_str(),
+                         Variant(kLitFragment, "SEE_THROUGH", 0).c_str()),
+           ShaderProgram(Variant(kLitVertex, "SEE_THROUGH", 1).c_str(),
+                         Variant(kLitFragment, "SEE_THROUGH", 1).c_str())},
       _flat{ShaderProgram(kFlatVertex, Variant(kFlatFragment, "MODE", 0).c_str()),
             ShaderProgram(kFlatVertex, Variant(kFlatFragment, "MODE", 1).c_str()),
             ShaderProgram(kFlatVertex, Variant(kFlatFragment, "MODE", 2).c_str()),
