@@ -83,6 +83,31 @@ TriangleList Sphere(int segments) {
     return list;
 }
 
+// Half a sphere of diameter 1, its pole on +Z: all of a sphere an eye far off along +Z sees. Its rim is
+// the outline, so it has many segments and few rings: what lies inside the rim is shaded per pixel alike.
+constexpr int kDomeSegments = 16;
+constexpr int kDomeRings = 2;
+
+Vector3 DomePoint(int ring, int segment) {
+    const float polar = 0.5f * std::numbers::pi_v<float> * static_cast<float>(ring) / kDomeRings;
+    const float azimuth = 2.0f * std::numbers::pi_v<float> * static_cast<float>(segment) / kDomeSegments;
+    return {std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth), std::cos(polar)};
+}
+
+TriangleList Dome() {
+    TriangleList list;
+    for (int ring = 0; ring < kDomeRings; ++ring)
+        for (int segment = 0; segment < kDomeSegments; ++segment) {
+            const Vector3 corners[] = {DomePoint(ring, segment), DomePoint(ring + 1, segment),
+                                       DomePoint(ring + 1, segment + 1), DomePoint(ring, segment + 1)};
+            // Wound as the sphere's, so that culling keeps the side toward the eye.
+            for (int i : {0, 2, 1}) list.Add(corners[i] * 0.5f, corners[i]);
+            if (ring > 0)
+                for (int i : {0, 3, 2}) list.Add(corners[i] * 0.5f, corners[i]);
+        }
+    return list;
+}
+
 TriangleList Quad() {
     TriangleList list;
     list.AddQuad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, Vector3::back());
@@ -112,7 +137,7 @@ TriangleList Cylinder() {
 }  // namespace
 
 PrimitiveMeshes::PrimitiveMeshes() {
-    // In the order of PrimitiveType, then the spheres of less detail.
+    // In the order of PrimitiveType, then the spheres of less detail, then the dome.
     std::vector<TriangleList> lists;
     lists.push_back(Cube());
     lists.push_back(Sphere(kSphereDetails.back().segments));
@@ -120,6 +145,7 @@ PrimitiveMeshes::PrimitiveMeshes() {
     lists.push_back(Cylinder());
     for (std::size_t i = 0; i + 1 < kSphereDetails.size(); ++i)
         lists.push_back(Sphere(kSphereDetails[i].segments));
+    lists.push_back(Dome());
     for (std::size_t i = 0; i < lists.size(); ++i) {
         Mesh& mesh = _meshes[i];
         const std::vector<float>& floats = lists[i].Floats();
@@ -160,7 +186,14 @@ void PrimitiveMeshes::Draw(PrimitiveType type, float pixelRadius) const {
                 index = kPrimitives + i;
                 break;
             }
-    const Mesh& mesh = _meshes[index];
+    DrawMesh(_meshes[index]);
+}
+
+void PrimitiveMeshes::DrawDome() const {
+    DrawMesh(_meshes.back());
+}
+
+void PrimitiveMeshes::DrawMesh(const Mesh& mesh) {
     glBindVertexArray(mesh.vertexArray);
     glDrawElements(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_SHORT, nullptr);
 }

@@ -122,6 +122,31 @@ constexpr int kFloatsPerVertex = 5;
 // From the upper left, over the viewer's shoulder, when the scene has no light of its own.
 constexpr Vector3 kDefaultLight{0.3f, -0.5f, 0.8f};
 
+// A rotation that turns +Z toward the direction given.
+Matrix4x4 TurnedToward(Vector3 direction) {
+    const Vector3 axis = direction.Normalized();
+    const Vector3 helper = std::abs(axis.y) < 0.9f ? Vector3::up() : Vector3::right();
+    const Vector3 u = Vector3::Cross(helper, axis).Normalized();
+    const Vector3 v = Vector3::Cross(axis, u);
+    Matrix4x4 turn;
+    int column = 0;
+    for (Vector3 c : {u, v, axis}) {
+        turn.m[0][column] = c.x;
+        turn.m[1][column] = c.y;
+        turn.m[2][column] = c.z;
+        ++column;
+    }
+    return turn;
+}
+
+// The inverse of a rotation.
+Matrix4x4 Transposed(const Matrix4x4& rotation) {
+    Matrix4x4 transposed;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) transposed.m[row][column] = rotation.m[column][row];
+    return transposed;
+}
+
 void SetColor(GLint location, Color color) {
     glUniform4f(location, color.r, color.g, color.b, color.a);
 }
@@ -277,11 +302,21 @@ void SceneRenderer::DrawMesh(const Renderer& renderer, PrimitiveType primitive, 
     const Vector3 centre = world.GetColumn(3);
     const float radius = LargestScale(world) * PrimitiveMeshes::Radius(primitive);
     if (!_volume.MayShow(centre, radius)) return;
+    const float distance = Vector3::Distance(centre, _eye);
+    // Seen from outside, a closed see-through mesh shows only its near side: its far side would shade
+    // every pixel a second time for a rim that the near side's already draws. A sphere's near side is a
+    // dome turned to the eye.
+    const bool nearSideOnly =
+        seeThrough && primitive != PrimitiveType::Quad && distance > radius + kNearPlane;
+    const bool dome = nearSideOnly && primitive == PrimitiveType::Sphere;
+    const Matrix4x4 turn = dome ? TurnedToward(inverse->MultiplyPoint3x4(_eye)) : Matrix4x4::identity();
+    const Matrix4x4 meshToWorld = world * turn;
+    const Matrix4x4 worldToMesh = Transposed(turn) * *inverse;
     // The inverse transpose keeps normals upright under uneven scales; GL reads it column by column.
     float normalToWorld[9];
     for (int column = 0; column < 3; ++column)
-        for (int row = 0; row < 3; ++row) normalToWorld[column * 3 + row] = inverse->m[column][row];
-    const ClipMatrix modelToWorld = ClipMatrix::FromAffine(world);
+        for (int row = 0; row < 3; ++row) normalToWorld[column * 3 + row] = worldToMesh.m[column][row];
+    const ClipMatrix modelToWorld = ClipMatrix::FromAffine(meshToWorld);
     const ClipMatrix modelViewProjection = _viewProjection * modelToWorld;
     const LitUniforms& uniforms = _litUniforms[seeThrough ? 1 : 0];
     _lit[seeThrough ? 1 : 0].Use();
@@ -292,13 +327,13 @@ void SceneRenderer::DrawMesh(const Renderer& renderer, PrimitiveType primitive, 
     glUniform3fv(uniforms.lightDirection, kMaxLights, _lightDirections.data());
     glUniform1fv(uniforms.lightIntensity, kMaxLights, _lightIntensities.data());
     glUniform3f(uniforms.eye, _eye.x, _eye.y, _eye.z);
-    const float distance = Vector3::Distance(centre, _eye);
-    // Seen from outside, a closed see-through mesh shows only its near side: its far side would shade
-    // every pixel a second time for a rim that the near side's already draws.
-    const bool nearSideOnly =
-        seeThrough && primitive != PrimitiveType::Quad && distance > radius + kNearPlane;
+    // The dome too: an eye near it sees less than half of the sphere.
     if (nearSideOnly) glEnable(GL_CULL_FACE);
-    _meshes.Draw(primitive, distance > 0.0f ? radius / distance * _pixelsPerMetre : radius * _pixelsPerMetre);
+    if (dome)
+        _meshes.DrawDome();
+    else
+        _meshes.Draw(primitive,
+                     distance > 0.0f ? radius / distance * _pixelsPerMetre : radius * _pixelsPerMetre);
     if (nearSideOnly) glDisable(GL_CULL_FACE);
 }
 
