@@ -122,6 +122,10 @@ constexpr int kFloatsPerVertex = 5;
 // From the upper left, over the viewer's shoulder, when the scene has no light of its own.
 constexpr Vector3 kDefaultLight{0.3f, -0.5f, 0.8f};
 
+// The dome's few rings would cut the outline of a sphere closer by; from this far they miss it by under
+// one percent of its radius.
+constexpr float kDomeFromRadii = 8.0f;
+
 // A rotation that turns +Z toward the direction given.
 Matrix4x4 TurnedToward(Vector3 direction) {
     const Vector3 axis = direction.Normalized();
@@ -304,11 +308,12 @@ void SceneRenderer::DrawMesh(const Renderer& renderer, PrimitiveType primitive, 
     if (!_volume.MayShow(centre, radius)) return;
     const float distance = Vector3::Distance(centre, _eye);
     // Seen from outside, a closed see-through mesh shows only its near side: its far side would shade
-    // every pixel a second time for a rim that the near side's already draws. A sphere's near side is a
-    // dome turned to the eye.
+    // every pixel a second time for a rim that the near side's already draws. A sphere's near side, from
+    // a few radii off, is a dome turned to the eye.
     const bool nearSideOnly =
         seeThrough && primitive != PrimitiveType::Quad && distance > radius + kNearPlane;
-    const bool dome = nearSideOnly && primitive == PrimitiveType::Sphere;
+    const bool dome =
+        nearSideOnly && primitive == PrimitiveType::Sphere && distance > kDomeFromRadii * radius;
     const Matrix4x4 turn = dome ? TurnedToward(inverse->MultiplyPoint3x4(_eye)) : Matrix4x4::identity();
     const Matrix4x4 meshToWorld = world * turn;
     const Matrix4x4 worldToMesh = Transposed(turn) * *inverse;
@@ -327,7 +332,6 @@ void SceneRenderer::DrawMesh(const Renderer& renderer, PrimitiveType primitive, 
     glUniform3fv(uniforms.lightDirection, kMaxLights, _lightDirections.data());
     glUniform1fv(uniforms.lightIntensity, kMaxLights, _lightIntensities.data());
     glUniform3f(uniforms.eye, _eye.x, _eye.y, _eye.z);
-    // The dome too: an eye near it sees less than half of the sphere.
     if (nearSideOnly) glEnable(GL_CULL_FACE);
     if (dome)
         _meshes.DrawDome();

@@ -219,6 +219,27 @@ TEST_F(SceneRendererTest, ASeeThroughSphereShowsFromOutsideAndFromInside) {
     }
 }
 
+// From outside only a see-through sphere's near side is drawn; ahead or off to a side, far off or near, it
+// covers what the solid sphere does.
+TEST_F(SceneRendererTest, ASeeThroughSphereSeenFromOutsideCoversWhatASolidOneDoes) {
+    const Vector3 centres[] = {kAhead * 2.5f, {1.0f, -0.6f, 2.5f}, kAhead * 1.5f, kAhead * 0.6f};
+    for (Vector3 centre : centres) {
+        int covered[2] = {};
+        for (int seeThrough : {0, 1}) {
+            const Color color{0.9f, 0.1f, 0.1f, seeThrough ? 0.5f : 1.0f};
+            MeshRenderer& mesh = Mesh(centre, 0.5f, color, PrimitiveType::Sphere);
+            const Image& image = view.Capture();
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    covered[seeThrough] += !Near(image.At(x, y), Background(), 8);
+            mesh.SetEnabled(false);
+        }
+        EXPECT_GT(covered[0], 100) << centre.x << "," << centre.y << "," << centre.z;
+        EXPECT_NEAR(covered[1], covered[0], covered[0] / 20)
+            << centre.x << "," << centre.y << "," << centre.z;
+    }
+}
+
 TEST_F(SceneRendererTest, ALineRunsThroughItsPointsInItsObjectsSpace) {
     SceneObject& object = engine.CreateObject("Ray");
     object.GetTransform().SetPosition(kAhead);
