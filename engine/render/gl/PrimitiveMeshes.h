@@ -7,8 +7,9 @@
 
 // The built-in meshes on the GPU, positions and normals at attributes 0 and 1: a unit cube and a sphere
 // of diameter 1 about the origin, a unit quad in the XY plane, a cylinder of diameter 1 and height 2. A
-// sphere comes in three levels of detail, chosen by how large it shows, and as a dome for its near side. Each corner a mesh's triangles
-// share is one vertex, drawn by index, so that it is shaded once, not once for each triangle.
+// sphere comes in three levels of detail, chosen by how large it shows, and as a dome for its near side. Each
+// corner a mesh's triangles share is one vertex, drawn by index, so that it is shaded once, not once for each
+// triangle.
 class PrimitiveMeshes {
 public:
     PrimitiveMeshes();
