@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -125,31 +126,6 @@ constexpr Vector3 kDefaultLight{0.3f, -0.5f, 0.8f};
 // The dome's few rings would cut the outline of a sphere closer by; from this far they miss it by under
 // one percent of its radius.
 constexpr float kDomeFromRadii = 8.0f;
-
-// A rotation that turns +Z toward the direction given.
-Matrix4x4 TurnedToward(Vector3 direction) {
-    const Vector3 axis = direction.Normalized();
-    const Vector3 helper = std::abs(axis.y) < 0.9f ? Vector3::up() : Vector3::right();
-    const Vector3 u = Vector3::Cross(helper, axis).Normalized();
-    const Vector3 v = Vector3::Cross(axis, u);
-    Matrix4x4 turn;
-    int column = 0;
-    for (Vector3 c : {u, v, axis}) {
-        turn.m[0][column] = c.x;
-        turn.m[1][column] = c.y;
-        turn.m[2][column] = c.z;
-        ++column;
-    }
-    return turn;
-}
-
-// The inverse of a rotation.
-Matrix4x4 Transposed(const Matrix4x4& rotation) {
-    Matrix4x4 transposed;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) transposed.m[row][column] = rotation.m[column][row];
-    return transposed;
-}
 
 void SetColor(GLint location, Color color) {
     glUniform4f(location, color.r, color.g, color.b, color.a);
@@ -314,9 +290,11 @@ void SceneRenderer::DrawMesh(const Renderer& renderer, PrimitiveType primitive, 
         seeThrough && primitive != PrimitiveType::Quad && distance > radius + kNearPlane;
     const bool dome =
         nearSideOnly && primitive == PrimitiveType::Sphere && distance > kDomeFromRadii * radius;
-    const Matrix4x4 turn = dome ? TurnedToward(inverse->MultiplyPoint3x4(_eye)) : Matrix4x4::identity();
-    const Matrix4x4 meshToWorld = world * turn;
-    const Matrix4x4 worldToMesh = Transposed(turn) * *inverse;
+    const Quaternion turn =
+        dome ? Quaternion::LookRotation(inverse->MultiplyPoint3x4(_eye)) : Quaternion::identity();
+    const Matrix4x4 meshToWorld = world * Matrix4x4::TRS(Vector3::zero(), turn, Vector3::one());
+    const Matrix4x4 worldToMesh =
+        Matrix4x4::TRS(Vector3::zero(), Quaternion::Inverse(turn), Vector3::one()) * *inverse;
     // The inverse transpose keeps normals upright under uneven scales; GL reads it column by column.
     float normalToWorld[9];
     for (int column = 0; column < 3; ++column)
