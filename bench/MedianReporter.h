@@ -18,7 +18,8 @@ public:
     struct Median {
         double nanoseconds;  // on the wall, in the benchmark's time unit
         double allocations;
-        double cpuNanoseconds;  // the same unit; what goals are judged on
+        double cpuNanoseconds;                   // the same unit; what goals are judged on
+        std::map<std::string, double> counters;  // all of the median's, by name
     };
 
     // Coloured only on a terminal, as the library's own main does by default.
@@ -31,10 +32,12 @@ public:
                 continue;
             const auto allocations = run.counters.find("allocs_per_msg");
             const std::string& args = run.run_name.args;
-            _medians[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = {
-                run.GetAdjustedRealTime(),
-                allocations == run.counters.end() ? 0.0 : allocations->second.value,
-                run.GetAdjustedCPUTime()};
+            Median& median = _medians[run.run_name.function_name + (args.empty() ? "" : "/" + args)];
+            median = {run.GetAdjustedRealTime(),
+                      allocations == run.counters.end() ? 0.0 : allocations->second.value,
+                      run.GetAdjustedCPUTime(),
+                      {}};
+            for (const auto& [name, counter] : run.counters) median.counters[name] = counter.value;
         }
     }
 

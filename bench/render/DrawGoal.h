@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bench/MedianReporter.h"
+#include "bench/render/CorePace.h"
 
 // What the render benchmarks draw at, and the goal of a 90 Hz window on a software renderer.
 struct DrawGoal {
@@ -24,8 +25,10 @@ struct DrawGoal {
 
     // Each benchmark's median CPU time of all threads (in milliseconds, the benchmarks' unit), its time
     // on the wall and its allocations per frame: the goal is a CPU time under kMilliseconds, drawn on the
-    // main thread, with no heap allocation. Rows name a benchmark and what it draws; rows not judged are
-    // shown for comparison.
+    // main thread, with no heap allocation. Drawn on the main thread alone, each also gives the core's
+    // pace in the same repetition (CorePace) and the frame's time in its passes, which tells a run slowed
+    // by the host from a frame that costs more. Rows name a benchmark and what it draws; rows not judged
+    // are shown for comparison.
     struct Row {
         const char* benchmark;
         const char* what;
@@ -39,6 +42,11 @@ struct DrawGoal {
             "\nMedians of this run, on CPU time of all threads and on the wall (the software renderer "
             "with %s threads beside the main one):\n",
             threads ? threads : "its own count of");
+        if (alone)
+            std::printf(
+                "(with the core's pace: a fixed pass over a block of the core's own cache, timed between "
+                "frames; where the host lends the core to other work too, frame and pass slow down together, "
+                "so the frame in passes is what compares across runs)\n");
         for (const Row& row : rows) {
             const auto median = reporter.Of(row.benchmark);
             if (!median) continue;  // filtered out or failed
@@ -52,6 +60,10 @@ struct DrawGoal {
                 std::printf(" (goal judged with LP_NUM_THREADS=0)");
             }
             std::printf("\n");
+            const auto pace = median->counters.find(CorePace::kCounter);
+            if (alone && pace != median->counters.end() && pace->second > 0.0)
+                std::printf("  %-46s core pace %5.1f us a pass: the frame takes %4.0f passes\n", "",
+                            pace->second, 1000.0 * cpu / pace->second);
         }
     }
 };

@@ -4,7 +4,7 @@
 // beside the goal of a 90 Hz window, and the heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/MeasureWithAllocations.h"
+#include "bench/render/CorePace.h"
 #include "bench/render/DrawGoal.h"
 #include "bench/shell/BenchLauncher.h"
 #include "engine/render/gl/FrameTarget.h"
@@ -38,14 +38,14 @@ LauncherPicture& ThePicture() {
 void DrawMenu(benchmark::State& state, const FrameTarget LauncherPicture::*target) {
     LauncherPicture& picture = ThePicture();
     if (MenuState::State() != MenuState::Menu::MenuOpen) state.SkipWithError("the menu is not open");
-    MeasureWithAllocations(state, [&] { picture.Draw(picture.*target); });
+    CorePace::MeasureFrames(state, [&] { picture.Draw(picture.*target); });
 }
 
 void DrawBubbles(benchmark::State& state, const FrameTarget LauncherPicture::*target) {
     LauncherPicture& picture = ThePicture();
     if (MenuState::State() != MenuState::Menu::AppOpen) picture.launcher.OpenBubbleGame();
     if (picture.launcher.Bubbles() != BenchLauncher::kBubbles) state.SkipWithError("not 100 bubbles alive");
-    MeasureWithAllocations(state, [&] { picture.Draw(picture.*target); });
+    CorePace::MeasureFrames(state, [&] { picture.Draw(picture.*target); });
 }
 
 void BM_DrawLauncherMenuFrame(benchmark::State& state) {

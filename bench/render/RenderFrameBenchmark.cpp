@@ -3,7 +3,7 @@
 // a 90 Hz window, and the heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/MeasureWithAllocations.h"
+#include "bench/render/CorePace.h"
 #include "bench/render/DrawGoal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -35,7 +35,7 @@ private:
 
 void BM_DrawSensorSceneFrame(benchmark::State& state) {
     SensorSceneView scene;
-    MeasureWithAllocations(state, [&] { scene.View().Draw(); });
+    CorePace::MeasureFrames(state, [&] { scene.View().Draw(); });
 }
 // Enough repetitions for steady medians on a shared machine.
 constexpr int kRepetitions = 15;
@@ -47,7 +47,7 @@ BENCHMARK(BM_DrawSensorSceneFrame)
 
 void BM_CaptureSensorSceneFrame(benchmark::State& state) {
     SensorSceneView scene;
-    MeasureWithAllocations(state, [&] { benchmark::DoNotOptimize(scene.View().Capture().Data()); });
+    CorePace::MeasureFrames(state, [&] { benchmark::DoNotOptimize(scene.View().Capture().Data()); });
 }
 BENCHMARK(BM_CaptureSensorSceneFrame)
     ->Unit(benchmark::kMillisecond)
