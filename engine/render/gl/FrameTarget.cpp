@@ -12,6 +12,8 @@ FrameTarget::FrameTarget(int width, int height) : _width(width), _height(height)
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glGenRenderbuffers(1, &_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+    // 16 bits would clear and compare faster on a software renderer, but a label or a button just in front
+    // of its panel would lose to the panel in places.
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);

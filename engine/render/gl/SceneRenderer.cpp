@@ -179,6 +179,9 @@ void SceneRenderer::Draw(int width, int height) {
     // The frame stays opaque under what blends over it, so that a picture of it has no holes.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(kBackground.r, kBackground.g, kBackground.b, 1.0f);
+    // The colour too where the surroundings cover every pixel: a software renderer's clear writes a tile's
+    // lines whole, without reading them, and what is drawn over it then finds them in the cache; left out,
+    // the surroundings' first writes fetch them, and the frame is slower for it.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     Engine* engine = Engine::TryCurrent();
