@@ -114,7 +114,10 @@ std::size_t Split(std::string_view message, std::size_t firstSearched, std::span
     const char* const end = start + message.size();
     const char* searched = start + firstSearched;
     for (std::size_t filled = 0; filled < fields.size(); ++filled) {
-        const auto* separator = static_cast<const char*>(std::memchr(searched, '~', end - searched));
+        // A kind's name is mostly followed by its first separator at once.
+        const auto* separator = searched != end && *searched == '~'
+                                    ? searched
+                                    : static_cast<const char*>(std::memchr(searched, '~', end - searched));
         fields[filled] = std::string_view(start, (separator ? separator : end) - start);
         if (!separator) return filled + 1;
         start = searched = separator + 1;
@@ -198,6 +201,10 @@ void BluetoothDeviceScript::OnBluetoothMessage(std::optional<std::string_view> m
         return;
     }
     if (!row) return;
+    if (row == &kKinds[kValueRow]) {
+        OnValueMessage(*message);
+        return;
+    }
     std::array<std::string_view, kMostFieldsRead> fields;
     const std::size_t count = Split(*message, row->prefix.size(), std::span(fields).first(row->fieldsRead));
     Dispatch(static_cast<std::size_t>(row - kKinds.data()), std::span(fields).first(count));
@@ -297,31 +304,58 @@ void BluetoothDeviceScript::OnDiscoveredPeripheral(std::span<const std::string_v
 
 void BluetoothDeviceScript::OnBluetoothData(std::string_view deviceAddress, std::string_view characteristic,
                                             std::optional<std::string_view> base64Data) {
-    if (!base64Data) return;
+    if (base64Data) DeliverValue(deviceAddress, characteristic, *base64Data, false);
+}
+
+void BluetoothDeviceScript::OnValueMessage(std::string_view message) {
+    std::array<std::string_view, 3> fields;  // the kind, the address and the characteristic
+    if (Split(message, kKinds[kValueRow].prefix.size(), fields) < fields.size()) return;
+    const std::size_t payload =
+        static_cast<std::size_t>(fields[2].data() - message.data()) + fields[2].size() + 1;
+    if (payload > message.size()) return;  // no fourth field
+    DeliverValue(fields[1], fields[2], message.substr(payload), true);
+}
+
+void BluetoothDeviceScript::DeliverValue(std::string_view deviceAddress, std::string_view characteristic,
+                                         std::string_view base64Data, bool restOfMessage) {
     std::vector<std::uint8_t> bytes = std::move(_bytes);
     // Lent to this message; one delivered from inside its callbacks gets a route of its own.
     std::unique_ptr<ValueRoute> route = _route ? std::move(_route) : std::make_unique<ValueRoute>();
-    if (Kavu::Util::Base64::Decode(*base64Data, bytes) && !bytes.empty()) {
+    bool decoded = Kavu::Util::Base64::Decode(base64Data, bytes);
+    // The alphabet has no separator, so a payload followed by more fields never decodes whole: only then
+    // is it cut at the separator.
+    if (!decoded && restOfMessage) {
+        const std::size_t separator = base64Data.find('~');
+        if (separator != std::string_view::npos)
+            decoded = Kavu::Util::Base64::Decode(base64Data.substr(0, separator), bytes);
+    }
+    if (decoded && !bytes.empty()) {
         if (Logger().IsEnabledFor(Kavu::LogLevel::Verbose)) {
             Logger().Verbose("Device: " + std::string(deviceAddress) +
                              " Characteristic Received: " + std::string(characteristic));
             Logger().Verbose(HexDump(bytes));
         }
         auto& lock = Gatt::ReceiverMutex();
-        ValueRoute::Callbacks callbacks = route->Resolve(lock, DidUpdateCharacteristicValueAction,
-                                                         DidUpdateCharacteristicValueWithDeviceAddressAction,
-                                                         deviceAddress, characteristic);
+        const auto resolve = [&]() -> const ValueRoute::Callbacks& {
+            return route->Resolve(lock, DidUpdateCharacteristicValueAction,
+                                  DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress,
+                                  characteristic);
+        };
+        const ValueRoute::Callbacks& callbacks = resolve();
         if (callbacks.plain) {
             Call(callbacks.plain, route->Key(), Bytes(bytes));
-            // It may have stored other callbacks.
-            callbacks = route->Resolve(lock, DidUpdateCharacteristicValueAction,
-                                       DidUpdateCharacteristicValueWithDeviceAddressAction, deviceAddress,
-                                       characteristic);
+            resolve();  // it may have stored other callbacks, which callbacks then holds
         }
         Call(callbacks.addressed, deviceAddress, route->Key(), Bytes(bytes));
+        route->ForgetIfStale(lock);
     }
     _bytes = std::move(bytes);
     _route = std::move(route);
+}
+
+void BluetoothDeviceScript::Update() {
+    // Lets go of callbacks replaced from other threads since the last message.
+    if (_route) _route->ForgetIfStale(Gatt::ReceiverMutex());
 }
 
 void BluetoothDeviceScript::OnBluetoothData(std::optional<std::string_view> base64Data) {

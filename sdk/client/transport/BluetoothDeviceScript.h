@@ -73,6 +73,7 @@ public:
     SharedCallback<std::string_view, int> RequestMtuAction;
 
 protected:
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
     bool OnMessage(std::string_view method, std::optional<std::string_view> argument) override;
@@ -83,6 +84,11 @@ private:
     // kind: the row of the message's kind in the table of kinds.
     void Dispatch(std::size_t kind, std::span<const std::string_view> fields);
     void OnDiscoveredPeripheral(std::span<const std::string_view> fields);
+    // A value message of the watch's stream, split no further than its payload.
+    void OnValueMessage(std::string_view message);
+    // restOfMessage: base64Data runs to the message's end, past any fields after the payload.
+    void DeliverValue(std::string_view deviceAddress, std::string_view characteristic,
+                      std::string_view base64Data, bool restOfMessage);
 
     // Reused between messages so that steady-state dispatch allocates nothing. Each call moves them out
     // while it runs, so a message delivered from inside a callback gets buffers of its own. The fields

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,15 +9,18 @@
 #include "sdk/client/transport/VersionedMutex.h"
 
 // Where a value message of one device and characteristic goes: the callbacks stored for them, found for
-// the last such message and trusted for as long as nobody released the receiver lock after a write. The
-// messages of a stream then skip the lower-casing of the key, both lookups and the lock.
+// the last such message and held for as long as nobody released the receiver lock after a write. The
+// messages of a stream then skip the lower-casing of the key, both lookups, the lock and the reference
+// counts (atomic operations that would cost more than the rest of the route).
+//
+// Holding them keeps a callback alive for its call even when a writer replaces it meanwhile. Once a write
+// is released, the route lets go of what it holds at the next chance its owner gives it: the end of the
+// message under way, the next message, or the next frame.
 class ValueRoute {
 public:
     using Plain = SharedCallback<std::string_view, Bytes>;
     using Addressed = SharedCallback<std::string_view, std::string_view, Bytes>;
 
-    // Held for the call only: the route itself does not keep a callback, nor what it holds, alive once a
-    // backend let go of it.
     struct Callbacks {
         Plain plain;
         Addressed addressed;
@@ -28,29 +30,33 @@ public:
     ValueRoute(const ValueRoute&) = delete;
     ValueRoute& operator=(const ValueRoute&) = delete;
 
-    // The callbacks stored for address and characteristic. Looks them up under the lock unless this route
-    // already serves both at the lock's current version and what it found then is still there.
-    Callbacks Resolve(VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
-                      const CallbacksByAddress<std::string_view, std::string_view, Bytes>& addressed,
-                      std::string_view address, std::string_view characteristic) {
-        if (lock.Version() == _version && address == _address && characteristic == _characteristic) {
-            Callbacks found{_plain.lock(), _addressed.lock()};
-            // A writer holding the lock may have replaced one since the version was read; then look up.
-            if (static_cast<bool>(found.plain) == _hasPlain &&
-                static_cast<bool>(found.addressed) == _hasAddressed)
-                return found;
-        }
+    // The callbacks stored for address and characteristic: the route's own, which the next Resolve updates
+    // in place. Looks them up under the lock unless the route already holds those of both at the lock's
+    // current version.
+    const Callbacks& Resolve(VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
+                             const CallbacksByAddress<std::string_view, std::string_view, Bytes>& addressed,
+                             std::string_view address, std::string_view characteristic) {
+        if (lock.Version() == _version && address == _address && characteristic == _characteristic)
+            return _held;
         return LookUp(lock, plain, addressed, address, characteristic);
+    }
+
+    // Lets go of the callbacks held if a writer released the lock since they were found.
+    void ForgetIfStale(const VersionedMutex& lock) {
+        if (_version != kNever && lock.Version() != _version) {
+            _held = {};
+            _version = kNever;
+        }
     }
 
     // The characteristic lower-cased, as the callbacks are stored under it.
     std::string_view Key() const { return _key; }
 
 private:
-    // Finds the callbacks under the lock and remembers them at its version.
-    Callbacks LookUp(VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
-                     const CallbacksByAddress<std::string_view, std::string_view, Bytes>& addressed,
-                     std::string_view address, std::string_view characteristic);
+    // Finds the callbacks under the lock and holds them at its version.
+    const Callbacks& LookUp(VersionedMutex& lock, const CallbacksByAddress<std::string_view, Bytes>& plain,
+                            const CallbacksByAddress<std::string_view, std::string_view, Bytes>& addressed,
+                            std::string_view address, std::string_view characteristic);
 
     static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
@@ -58,9 +64,5 @@ private:
     std::string _address;
     std::string _characteristic;
     std::string _key;
-    std::weak_ptr<const Callback<std::string_view, Bytes>> _plain;
-    std::weak_ptr<const Callback<std::string_view, std::string_view, Bytes>> _addressed;
-    // Whether a callback was found: a weak reference that expired since then no longer tells.
-    bool _hasPlain = false;
-    bool _hasAddressed = false;
+    Callbacks _held;
 };

@@ -89,6 +89,11 @@ const MessageCase kMessageCases[] = {
     {"value with a longer kind name and a field after the payload, which is not read",
      {"DidUpdateValueForCharacteristics~X~F9D60371-ABCD~AAE=~AP8="},
      {"Value(f9d60371-abcd,[00 01])", "ValueWithAddress(X,f9d60371-abcd,[00 01])"}},
+    {"a payload is read up to the next separator, so what follows never mends or spoils it",
+     {"DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AAE=~",
+      "DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AA=E~AAE=",
+      "DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AA~E="},
+     {"Value(f9d60371-abcd,[00 01])", "ValueWithAddress(X,f9d60371-abcd,[00 01])"}},
     {"value address is exact", {"DidUpdateValueForCharacteristic~x~F9D60371-ABCD~AAE="}, {}},
     {"value that decodes to no bytes", {"DidUpdateValueForCharacteristic~X~F9D60371-ABCD~"}, {}},
     {"value that is no Base64", {"DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AA=E"}, {}},
@@ -295,16 +300,38 @@ TEST_F(ReceiverFixture, EachMessageOfAStreamReachesWhatIsStoredWhenItArrives) {
     }
 }
 
-TEST_F(ReceiverFixture, ACallbackTheBackendLetGoOfIsReleasedAtOnce) {
-    const auto held = std::make_shared<int>(0);
-    Gatt::WithReceiver([&](BluetoothDeviceScript& r) {
-        r.DidUpdateCharacteristicValueWithDeviceAddressAction["X"][std::string(kValueKey)] =
-            Share<SV, SV, Bytes>([held](SV, SV, Bytes) {});
-    });
-    Send("DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AAE=");
-    Gatt::WithReceiver(
-        [](BluetoothDeviceScript& r) { r.DidUpdateCharacteristicValueWithDeviceAddressAction.clear(); });
-    EXPECT_EQ(held.use_count(), 1);
+// The receiver holds the stream's callbacks between messages; one the backend let go of is released at the
+// end of the message under way or by the next frame, whoever let go and from whichever thread.
+TEST_F(ReceiverFixture, ACallbackTheBackendLetGoOfIsReleasedByTheNextFrame) {
+    const SV message = "DidUpdateValueForCharacteristic~X~F9D60371-ABCD~AAE=";
+    const auto forget = [] {
+        Gatt::WithReceiver(
+            [](BluetoothDeviceScript& r) { r.DidUpdateCharacteristicValueWithDeviceAddressAction.clear(); });
+    };
+    const struct {
+        const char* name;
+        bool fromItsOwnCall;
+        std::function<void()> letGo;
+        bool frameNeeded;
+    } cases[] = {
+        {"from its own call", true, forget, false},
+        {"between messages", false, forget, true},
+        {"from another thread", false, [&] { std::thread(forget).join(); }, true},
+    };
+    for (const auto& c : cases) {
+        const auto held = std::make_shared<int>(0);
+        Gatt::WithReceiver([&](BluetoothDeviceScript& r) {
+            r.DidUpdateCharacteristicValueWithDeviceAddressAction["X"][std::string(kValueKey)] =
+                Share<SV, SV, Bytes>([held, &c](SV, SV, Bytes) {
+                    if (c.fromItsOwnCall) c.letGo();
+                });
+        });
+        Send(message);
+        if (!c.fromItsOwnCall) c.letGo();
+        EXPECT_EQ(held.use_count(), c.frameNeeded ? 2 : 1) << c.name;
+        engine.Step();
+        EXPECT_EQ(held.use_count(), 1) << c.name;
+    }
 }
 
 // While a message runs, the receiver's kept stream is lent to it: a message from inside its callback, here

@@ -38,6 +38,37 @@ TEST_F(ReceiverFixture, StoringCallbacksFromAnotherThreadWhileDispatching) {
     EXPECT_GE(journal.size(), 4u);  // each name is new again whenever the thread emptied the list
 }
 
+// One stream's callback replaced from a timer thread again and again while its messages are dispatched:
+// the receiver holds the one it calls, and lets go of the replaced ones as frames pass.
+TEST_F(ReceiverFixture, ReplacingAStreamsCallbackFromAnotherThreadWhileItIsCalled) {
+    std::atomic<int> values{0};
+    std::atomic<int> stores{0};
+    std::atomic<bool> stop{false};
+    const auto token = std::make_shared<int>(0);
+    std::thread timer([&] {
+        while (!stop.load()) {
+            Gatt::WithReceiver([&](BluetoothDeviceScript& r) {
+                r.DidUpdateCharacteristicValueWithDeviceAddressAction["Z"]["c"] =
+                    Share<SV, SV, Bytes>([&, token](SV, SV, Bytes) { values.fetch_add(*token + 1); });
+            });
+            stores.fetch_add(1);
+        }
+    });
+    while (stores.load() < 1) std::this_thread::yield();
+    constexpr int kMessages = 5000;
+    for (int i = 0; i < kMessages; ++i) {
+        Send("DidUpdateValueForCharacteristic~Z~C~AAE=");
+        if (i % 100 == 0) engine.Step();
+    }
+    stop.store(true);
+    timer.join();
+    EXPECT_EQ(values.load(), kMessages);
+    Gatt::WithReceiver(
+        [](BluetoothDeviceScript& r) { r.DidUpdateCharacteristicValueWithDeviceAddressAction.clear(); });
+    engine.Step();
+    EXPECT_EQ(token.use_count(), 1);
+}
+
 // A polling driver queues messages from its own thread while the main thread drains them.
 TEST_F(ReceiverFixture, QueueingFromAnotherThreadWhileDraining) {
     constexpr int kMessages = 2000;
