@@ -14,6 +14,15 @@ Sprite Picture(std::initializer_list<std::pair<int, int>> opaque) {
     return sprite;
 }
 
+// A part of a picture as expected, side by side.
+void ExpectPart(const SpriteTextures::Visible& part, const SpriteTextures::Visible& expected,
+                const char* name) {
+    EXPECT_FLOAT_EQ(part.left, expected.left) << name;
+    EXPECT_FLOAT_EQ(part.top, expected.top) << name;
+    EXPECT_FLOAT_EQ(part.right, expected.right) << name;
+    EXPECT_FLOAT_EQ(part.bottom, expected.bottom) << name;
+}
+
 // The part drawn holds every pixel that is not clear, with a margin of four pixels, cut at the edges.
 TEST(SpriteTexturesTest, TheVisiblePartHoldsWhatIsNotClear) {
     struct Case {
@@ -27,11 +36,7 @@ TEST(SpriteTexturesTest, TheVisiblePartHoldsWhatIsNotClear) {
         {"at the edges", Picture({{0, 0}, {39, 39}}), {0.0f, 0.0f, 1.0f, 1.0f}},
     };
     for (const Case& c : cases) {
-        const SpriteTextures::Visible part = SpriteTextures::VisiblePart(c.sprite);
-        EXPECT_FLOAT_EQ(part.left, c.expected.left) << c.name;
-        EXPECT_FLOAT_EQ(part.top, c.expected.top) << c.name;
-        EXPECT_FLOAT_EQ(part.right, c.expected.right) << c.name;
-        EXPECT_FLOAT_EQ(part.bottom, c.expected.bottom) << c.name;
+        ExpectPart(SpriteTextures::VisiblePart(c.sprite), c.expected, c.name);
     }
     const SpriteTextures::Visible none = SpriteTextures::VisiblePart(Picture({}));
     EXPECT_LE(none.right, none.left);
@@ -67,10 +72,7 @@ TEST(SpriteTexturesTest, ThePlainPartIsOneColourKeptClearOfTheOthers) {
     };
     for (const Case& c : cases) {
         const SpriteTextures::Layout layout = SpriteTextures::LayoutOf(c.sprite);
-        EXPECT_FLOAT_EQ(layout.plain.left, c.expected.left) << c.name;
-        EXPECT_FLOAT_EQ(layout.plain.top, c.expected.top) << c.name;
-        EXPECT_FLOAT_EQ(layout.plain.right, c.expected.right) << c.name;
-        EXPECT_FLOAT_EQ(layout.plain.bottom, c.expected.bottom) << c.name;
+        ExpectPart(layout.plain, c.expected, c.name);
         if (c.expected.right > c.expected.left) {
             EXPECT_EQ(layout.plainColor, Color(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f)) << c.name;
         }
